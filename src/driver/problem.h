@@ -1,0 +1,163 @@
+// The one record of a run: the whole laminate problem, its input and every
+// derived quantity. Fixed capacities, no heap; every field starts at zero.
+//
+// Indices are 1-based, as printed to the user (ply 1, material 1, resultant
+// 1 = Nxx), and every array is addressed with operator():
+//   p.materials(m).e11, p.plies(k).angle_rad, p.z(k), p.abd(i, j),
+//   p.q_matrix(r, c, m), p.ply_stress_12(component, ply, face).
+#pragma once
+
+#include <cassert>
+
+namespace quarven {
+
+inline constexpr int MAX_MATERIALS = 5;
+inline constexpr int MAX_PLIES = 60;
+inline constexpr int MAX_INTERFACES = MAX_PLIES + 1;
+inline constexpr int FACES = 2;
+inline constexpr int RESULTANT_COUNT = 6;
+inline constexpr int ENVELOPE_POINT_COUNT = 2001;
+
+// Stored in critical_ply when a ply already fails under the residual
+// stresses of the temperature and moisture change alone.
+inline constexpr int FAILS_WITHOUT_LOAD = 1111;
+
+// A 1-based vector of N elements.
+template <class T, int N>
+struct Vector1 {
+  T item[N]{};
+  T& operator()(int i) {
+    assert(i >= 1 && i <= N);
+    return item[i - 1];
+  }
+  const T& operator()(int i) const {
+    assert(i >= 1 && i <= N);
+    return item[i - 1];
+  }
+};
+
+// A 1-based R x C matrix, indexed (row, column).
+template <class T, int R, int C>
+struct Matrix1 {
+  T item[R][C]{};
+  T& operator()(int r, int c) {
+    assert(r >= 1 && r <= R && c >= 1 && c <= C);
+    return item[r - 1][c - 1];
+  }
+  const T& operator()(int r, int c) const {
+    assert(r >= 1 && r <= R && c >= 1 && c <= C);
+    return item[r - 1][c - 1];
+  }
+};
+
+// A 1-based three-index array, e.g. (row, column, ply) or (component, ply, face).
+template <class T, int A, int B, int C>
+struct Array3 {
+  T item[A][B][C]{};
+  T& operator()(int a, int b, int c) {
+    assert(a >= 1 && a <= A && b >= 1 && b <= B && c >= 1 && c <= C);
+    return item[a - 1][b - 1][c - 1];
+  }
+  const T& operator()(int a, int b, int c) const {
+    assert(a >= 1 && a <= A && b >= 1 && b <= B && c >= 1 && c <= C);
+    return item[a - 1][b - 1][c - 1];
+  }
+};
+
+// Nxx, Nyy, Nxy (force per unit width), Mxx, Myy, Mxy (moment per unit width).
+using Resultants = Vector1<float, RESULTANT_COUNT>;
+
+// Per-ply stresses (component 1..3, ply 1..60, face 1..2). Face 1 is the ply's
+// surface at z(k), face 2 its surface at z(k+1).
+using PlyStresses = Array3<float, 3, MAX_PLIES, FACES>;
+
+enum AnalysisMode : int { GIVEN_UNIT_LOADS = 1, FAILURE_ENVELOPE = 2 };
+enum CriterionKind : int { MAXIMUM_STRESS = 1, TSAI_HILL = 2, TSAI_WU = 3 };
+enum FailureMode : int { FIBER = 1, MATRIX = 2, SHEAR = 3 };
+
+// Labels of the six resultants, index 1..6, each exactly three characters.
+inline constexpr const char* RESULTANT_LABELS[RESULTANT_COUNT + 1] = {"",    "Nxx", "Nyy", "Nxy",
+                                                                       "Mxx", "Myy", "Mxy"};
+// Texts of the failure modes, index 1..3, each exactly six characters.
+inline constexpr const char* FAILURE_MODE_TEXTS[4] = {"", "FIBER ", "MATRIX", "SHEAR "};
+
+// One ply material, in the order of entry, listing and the PROPERTY file.
+struct Material {
+  float e11 = 0;        // longitudinal Young's modulus (along the fibres)
+  float e22 = 0;        // transverse Young's modulus
+  float nu12 = 0;       // major Poisson ratio
+  float g12 = 0;        // in-plane shear modulus
+  float alpha11 = 0;    // thermal expansion along the fibres, per degree
+  float alpha22 = 0;    // thermal expansion across the fibres, per degree
+  float beta11 = 0;     // moisture expansion along the fibres, per percent moisture
+  float beta22 = 0;     // moisture expansion across the fibres, per percent moisture
+  float thickness = 0;  // thickness of one ply of this material
+};
+
+// Failure strengths of one material; compression strengths are positive magnitudes.
+struct MaterialStrength {
+  float sig11_tension = 0;      // SIG11+
+  float sig11_compression = 0;  // SIG11-
+  float sig22_tension = 0;      // SIG22+
+  float sig22_compression = 0;  // SIG22-
+  float sig12_shear = 0;        // SIG12
+};
+
+struct Ply {
+  int material = 0;       // 1..material_count
+  float angle_deg = 0;    // fibre angle as typed, degrees
+  float angle_rad = 0;    // float(pi * angle_deg / 180); the only angle the mechanics use
+};
+
+struct EnvelopePoint {
+  float first_value = 0;   // first chosen resultant at first-ply failure
+  float second_value = 0;  // second chosen resultant at first-ply failure
+  int critical_ply = 0;
+  int failure_mode = 0;    // FailureMode, maximum-stress criterion only
+};
+
+struct LaminateProblem {
+  // Input (filled by the dialogue).
+  int analysis_mode = 0;  // AnalysisMode
+  int criterion = 0;      // CriterionKind
+  int material_count = 0;
+  Vector1<Material, MAX_MATERIALS> materials;
+  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
+  int ply_count = 0;
+  char symmetric = '\0';  // the answer letter as typed or read
+  Vector1<Ply, MAX_PLIES> plies;
+  float total_thickness = 0;
+  float stress_free_temperature = 0;
+  float service_temperature = 0;
+  float delta_temperature = 0;  // service minus stress-free
+  float delta_moisture = 0;     // percent, used as typed
+  Resultants unit_loads;
+  int envelope_first = 0;   // 1..6
+  int envelope_second = 0;  // 1..6, differs from envelope_first
+
+  // Preparation (mechanics, once per run).
+  Array3<float, 3, 3, MAX_MATERIALS> q_matrix;  // (row, column, material)
+  Array3<float, 3, 3, MAX_PLIES> qbar_matrix;   // (row, column, ply)
+  Matrix1<float, 3, MAX_PLIES> alpha_xy;        // (component, ply)
+  Matrix1<float, 3, MAX_PLIES> beta_xy;         // (component, ply)
+  Vector1<float, MAX_INTERFACES> z;             // interface coordinates
+  Matrix1<float, 6, 6> abd;
+  Matrix1<float, 6, 6> abd_inverse;
+  Resultants thermal_resultants;
+  Resultants moisture_resultants;
+
+  // Analysis.
+  Resultants mechanical_loads;
+  Vector1<float, 6> midplane_strains;  // EPSxx, EPSyy, GAMxy, kxx, kyy, kxy
+  Matrix1<float, 3, MAX_INTERFACES> interface_strains;  // (component, interface)
+  PlyStresses ply_stress_xy;
+  PlyStresses ply_stress_12;
+  PlyStresses residual_stress_12;
+  float load_factor = 0;
+  int critical_ply = 0;
+  int failure_mode = 0;  // FailureMode
+  Resultants failure_loads;
+  Vector1<EnvelopePoint, ENVELOPE_POINT_COUNT> envelope_points;
+};
+
+}  // namespace quarven

@@ -1,0 +1,65 @@
+#include "driver/program.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "driver/analysis.h"
+#include "input/dialogue.h"
+#include "records/fatal_error.h"
+#include "records/record_writer.h"
+
+namespace quarven {
+namespace {
+
+constexpr RecordFormat kBanner{
+    R"("                 ***PROGRAMA QUARVEN*****", /, /,
+       "            ANALISIS DE LAMINADOS DE MATERIALES COMPUESTOS", /,
+       "            TEORIA CLASICA DE LAMINADOS CON TENSIONES RESIDUALES", /,
+       "                TERMICAS E HIGROMETRICAS", /, /,
+       "  ESTE PROGRAMA ESTUDIA EL FALLO POR ROTURA POR PRIMERA LAMINA", /,
+       "  DE UN LAMINADO DE VARIAS LAMINAS CON DIFERENTES ORIENTACIONES", /,
+       "  DE LAS FIBRAS EN CADA UNA DE ELLAS, BASANDOSE EN LA TEORIA", /,
+       "  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR", /)"};
+
+constexpr RecordFormat kPausePrompt{
+    R"(" PULSE INTRO PARA TERMINAR, O ESCRIBA UNA ORDEN DEL SISTEMA:")"};
+
+}  // namespace
+
+void pause_and_stop(Console& console) {
+  std::string line;
+  while (true) {
+    write_record(console.output, kPausePrompt);
+    if (!console.input.next_line(line) || line.empty()) return;
+    // The typed line is the user's own command, run as at a system prompt;
+    // its output must follow everything written so far.
+    console.output.flush();
+    [[maybe_unused]] int status = std::system(line.c_str());
+  }
+}
+
+int run_program(Console& console, std::ostream& errors) {
+  // The one record of the run: static, so nothing of it lives on the stack
+  // or the heap; cleared for every run.
+  static LaminateProblem problem;
+  problem = LaminateProblem{};
+  try {
+    write_record(console.output, kBanner);
+    read_problem(problem, console);
+    prepare_laminate(problem);
+    if (problem.analysis_mode == FAILURE_ENVELOPE) {
+      generate_failure_envelope(problem, console);
+    } else {
+      analyse_given_loads(problem, console);
+    }
+  } catch (const FatalError& error) {
+    console.output.flush();
+    errors << "QUARVEN: " << error.what() << '\n';
+    errors.flush();
+    return 1;
+  }
+  console.output.flush();
+  return 0;
+}
+
+}  // namespace quarven
