@@ -3,5 +3,4 @@
 
 namespace quarven {
 void apply_criterion(LaminateProblem&) {}
-void print_residual_failure_notice(std::ostream&, int) {}
 }  // namespace quarven
