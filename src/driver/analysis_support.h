@@ -1,0 +1,36 @@
+// Steps that both analyses share beyond the declared driver operations: the
+// copy of the residual stresses, and the result files of the working folder.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "driver/problem.h"
+
+namespace quarven {
+
+// Copies ply_stress_12 of the last stress analysis into residual_stress_12,
+// every component at both faces of plies 1..ply_count.
+void keep_residual_stresses(LaminateProblem& problem);
+
+// A result file ("Answer.txt", "Envelop.txt"): created when absent, otherwise
+// emptied, so that afterwards it holds only this run's records. The content
+// is built in memory and written in one go.
+class ResultFile {
+ public:
+  // Opens the file for writing from its beginning; a file that cannot be
+  // opened (a folder of that name, no permission) ends the run with a
+  // FatalError naming it.
+  explicit ResultFile(std::string_view name);
+
+  // Writes the whole content and closes the file; a failed write or close
+  // ends the run with a FatalError naming the file.
+  void write_and_close(std::string_view content);
+
+ private:
+  std::string name_;
+  std::ofstream file_;
+};
+
+}  // namespace quarven
