@@ -47,60 +47,60 @@ constexpr RecordFormat kHeading2{R"("        ", A3, "             ", A3, "      
 // after the ply number.
 constexpr RecordFormat kPoint{"3X, E13.7, 3X, E13.7, 4X, I2, 5X, A6"};
 
-constexpr RecordFormat kClosingMessage {
-    R"(/, " TRABAJO TERMINADO CON NORMALIDAD", /,
+constexpr RecordFormat kClosingMessage{
+    R"fmt(/, " TRABAJO TERMINADO CON NORMALIDAD", /,
        ' RESULTADOS GUARDADOS EN EL ARCHIVO: "Envelop.txt"', /,
        " (DIBUJE LOS RESULTADOS DE ESTE ARCHIVO PARA CREAR UNA SUPERFICIE DE FALLO)")fmt"};
 
 constexpr int kStepsPerSide = 500;
 
-    float rounded(double value) {
-      return static_cast<float>(value);
-    }
+float rounded(double value) {
+  return static_cast<float>(value);
+}
 
-    // Loads the first resultant with `first` and the second with `second` (the
-    // other four stay zero), then one load-only stress analysis and the criterion.
-    void analyse_direction(LaminateProblem & p, float first, float second) {
-      p.mechanical_loads(p.envelope_first) = first;
-      p.mechanical_loads(p.envelope_second) = second;
-      run_stress_analysis(p);
-      apply_criterion(p);
-    }
+// Loads the first resultant with `first` and the second with `second` (the
+// other four stay zero), then one load-only stress analysis and the criterion.
+void analyse_direction(LaminateProblem& p, float first, float second) {
+  p.mechanical_loads(p.envelope_first) = first;
+  p.mechanical_loads(p.envelope_second) = second;
+  run_stress_analysis(p);
+  apply_criterion(p);
+}
 
-    void write_envelope_file(std::ostream & out, const LaminateProblem& p) {
-      const bool max_stress = p.criterion == MAXIMUM_STRESS;
-      write_record(out, max_stress                 ? kMaxStressTitle
-                        : p.criterion == TSAI_HILL ? kTsaiHillTitle
-                                                   : kTsaiWuTitle);
-      write_record(out, kTemperatures,
-                   {p.stress_free_temperature, p.service_temperature, p.delta_temperature,
-                    p.delta_moisture});
-      const char* first_label = RESULTANT_LABELS[p.envelope_first];
-      const char* second_label = RESULTANT_LABELS[p.envelope_second];
-      if (max_stress) {
-        write_record(out, kMaxStressHeading1);
-        write_record(out, kMaxStressHeading2, {first_label, second_label});
-      } else {
-        write_record(out, kHeading1);
-        write_record(out, kHeading2, {first_label, second_label});
+void write_envelope_file(std::ostream& out, const LaminateProblem& p) {
+  const bool max_stress = p.criterion == MAXIMUM_STRESS;
+  write_record(out, max_stress                 ? kMaxStressTitle
+                    : p.criterion == TSAI_HILL ? kTsaiHillTitle
+                                               : kTsaiWuTitle);
+  write_record(
+      out, kTemperatures,
+      {p.stress_free_temperature, p.service_temperature, p.delta_temperature, p.delta_moisture});
+  const char* first_label = RESULTANT_LABELS[p.envelope_first];
+  const char* second_label = RESULTANT_LABELS[p.envelope_second];
+  if (max_stress) {
+    write_record(out, kMaxStressHeading1);
+    write_record(out, kMaxStressHeading2, {first_label, second_label});
+  } else {
+    write_record(out, kHeading1);
+    write_record(out, kHeading2, {first_label, second_label});
+  }
+
+  // A code outside 1..3 repeats the failure type of the record before; with
+  // no record before, the field is left blank.
+  std::string_view mode_text = "      ";
+  for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
+    const EnvelopePoint& point = p.envelope_points(i);
+    if (max_stress) {
+      if (point.failure_mode >= FIBER && point.failure_mode <= SHEAR) {
+        mode_text = FAILURE_MODE_TEXTS[point.failure_mode];
       }
-
-      // A code outside 1..3 repeats the failure type of the record before; with
-      // no record before, the field is left blank.
-      std::string_view mode_text = "      ";
-      for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
-        const EnvelopePoint& point = p.envelope_points(i);
-        if (max_stress) {
-          if (point.failure_mode >= FIBER && point.failure_mode <= SHEAR) {
-            mode_text = FAILURE_MODE_TEXTS[point.failure_mode];
-          }
-          write_record(out, kPoint,
-                       {point.first_value, point.second_value, point.critical_ply, mode_text});
-        } else {
-          write_record(out, kPoint, {point.first_value, point.second_value, point.critical_ply});
-        }
-      }
+      write_record(out, kPoint,
+                   {point.first_value, point.second_value, point.critical_ply, mode_text});
+    } else {
+      write_record(out, kPoint, {point.first_value, point.second_value, point.critical_ply});
     }
+  }
+}
 
 }  // namespace
 
