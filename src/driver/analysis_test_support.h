@@ -1,0 +1,161 @@
+// Fixtures for the analysis tests: a prepared carbon/epoxy laminate, a
+// scripted console and a temporary working folder for the result files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/analysis.h"
+#include "driver/problem.h"
+#include "driver/program.h"
+#include "mechanics/single_precision.h"
+#include "records/console.h"
+#include "records/free_form.h"
+
+namespace quarven::testing {
+
+struct Environment {
+  float stress_free_temperature = 0;
+  float service_temperature = 0;
+  float moisture = 0;  // percent
+};
+
+inline constexpr Environment kNoChange{};
+// Cured at 120, in service at 21 with 0.5 % moisture.
+inline constexpr Environment kCuredAndDamp{120.0f, 21.0f, 0.5f};
+
+// Carbon/epoxy plies of 0.125 (MPa, mm), typed as the dialogue would store
+// them, prepared. The problem is large: it lives on the heap.
+inline std::unique_ptr<LaminateProblem> carbon_epoxy(const std::vector<float>& angles_deg,
+                                                     int criterion,
+                                                     Environment environment = kNoChange) {
+  auto p = std::make_unique<LaminateProblem>();
+  p->criterion = criterion;
+  p->material_count = 1;
+  Material& m = p->materials(1);
+  m.e11 = 181000.0f;
+  m.e22 = 10300.0f;
+  m.nu12 = 0.28f;
+  m.g12 = 7170.0f;
+  m.alpha11 = 0.02E-6f;
+  m.alpha22 = 22.5E-6f;
+  m.beta11 = 0.0f;
+  m.beta22 = 0.006f;
+  m.thickness = 0.125f;
+  MaterialStrength& s = p->strengths(1);
+  s.sig11_tension = 1500.0f;
+  s.sig11_compression = 1500.0f;
+  s.sig22_tension = 40.0f;
+  s.sig22_compression = 246.0f;
+  s.sig12_shear = 68.0f;
+  p->symmetric = 'N';
+  p->ply_count = static_cast<int>(angles_deg.size());
+  for (int k = 1; k <= p->ply_count; ++k) {
+    Ply& ply = p->plies(k);
+    ply.material = 1;
+    ply.angle_deg = angles_deg[static_cast<size_t>(k - 1)];
+    ply.angle_rad = static_cast<float>(double(PI) * ply.angle_deg / 180);
+    p->total_thickness = static_cast<float>(double(p->total_thickness) + m.thickness);
+  }
+  p->stress_free_temperature = environment.stress_free_temperature;
+  p->service_temperature = environment.service_temperature;
+  p->delta_temperature = static_cast<float>(double(environment.service_temperature) -
+                                            environment.stress_free_temperature);
+  p->delta_moisture = environment.moisture;
+  prepare_laminate(*p);
+  return p;
+}
+
+inline const std::vector<float> kQuasiIsotropic{0, 45, -45, 90, 90, -45, 45, 0};
+
+// Sixty plies: [0/45/-45/90] repeated, ending in 0/45/-45/90.
+inline std::vector<float> sixty_plies() {
+  std::vector<float> angles;
+  for (int k = 0; k < 60; ++k) angles.push_back(std::vector<float>{0, 45, -45, 90}[k % 4]);
+  return angles;
+}
+
+// The console of one analysis: the Enter that ends the closing pause, and
+// everything written.
+struct ScriptedConsole {
+  explicit ScriptedConsole(const std::string& typed = "\n") : input(typed) {}
+  std::istringstream input;
+  LineSource source{input, "LA CONSOLA"};
+  std::ostringstream output;
+  Console console{source, output};
+};
+
+// The closing pause as the user sees it, for comparing whole console outputs.
+inline std::string pause_prompt() {
+  ScriptedConsole c;
+  pause_and_stop(c.console);
+  return c.output.str();
+}
+
+// Runs the test inside a fresh empty folder, since the analyses write their
+// result files into the working folder.
+class WorkingFolder {
+ public:
+  WorkingFolder() : previous_(std::filesystem::current_path()) {
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() /
+            ("quarven-analysis-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directory(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~WorkingFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// The records of a text: every record must end with CR LF.
+inline std::vector<std::string> records_of(const std::string& text) {
+  std::vector<std::string> records;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "text does not end with CR LF: ..." << text.substr(start);
+      break;
+    }
+    records.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return records;
+}
+
+// The records as one text, each ended with CR LF.
+inline std::string joined(std::initializer_list<const char*> records) {
+  std::string text;
+  for (const char* r : records) text += std::string(r) + "\r\n";
+  return text;
+}
+
+}  // namespace quarven::testing
