@@ -20,7 +20,7 @@
 #include "records/console.h"
 #include "records/free_form.h"
 
-namespace quarven::testing {
+namespace quarven::fixtures {
 
 struct Environment {
   float stress_free_temperature = 0;
@@ -158,4 +158,4 @@ inline std::string joined(std::initializer_list<const char*> records) {
   return text;
 }
 
-}  // namespace quarven::testing
+}  // namespace quarven::fixtures

@@ -15,14 +15,14 @@
 namespace quarven {
 namespace {
 
-using testing::carbon_epoxy;
-using testing::Environment;
-using testing::kCuredAndDamp;
-using testing::kNoChange;
-using testing::kQuasiIsotropic;
-using testing::records_of;
-using testing::ScriptedConsole;
-using testing::WorkingFolder;
+using fixtures::carbon_epoxy;
+using fixtures::Environment;
+using fixtures::kCuredAndDamp;
+using fixtures::kNoChange;
+using fixtures::kQuasiIsotropic;
+using fixtures::records_of;
+using fixtures::ScriptedConsole;
+using fixtures::WorkingFolder;
 
 const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
 
@@ -74,7 +74,7 @@ TEST(EnvelopeFile, TitleTemperaturesHeadingsAndOneRecordPerPoint) {
     ScriptedConsole console;
     generate_failure_envelope(*p, console.console);
 
-    const std::vector<std::string> records = records_of(testing::read_file("Envelop.txt"));
+    const std::vector<std::string> records = records_of(fixtures::read_file("Envelop.txt"));
     ASSERT_EQ(records.size(), 2014u);
     std::vector<std::string> head(records.begin(), records.begin() + 13);
     std::vector<std::string> expected = kTitles[c.criterion];
@@ -117,21 +117,21 @@ TEST(EnvelopeFile, ConsoleShowsOnlyTheClosingMessageAndThePause) {
   ScriptedConsole console;
   generate_failure_envelope(*p, console.console);
   EXPECT_EQ(console.output.str(),
-            testing::joined({"", " TRABAJO TERMINADO CON NORMALIDAD",
-                             " RESULTADOS GUARDADOS EN EL ARCHIVO: \"Envelop.txt\"",
-                             " (DIBUJE LOS RESULTADOS DE ESTE ARCHIVO PARA CREAR UNA SUPERFICIE "
-                             "DE FALLO)"}) +
-                testing::pause_prompt());
+            fixtures::joined({"", " TRABAJO TERMINADO CON NORMALIDAD",
+                              " RESULTADOS GUARDADOS EN EL ARCHIVO: \"Envelop.txt\"",
+                              " (DIBUJE LOS RESULTADOS DE ESTE ARCHIVO PARA CREAR UNA SUPERFICIE "
+                              "DE FALLO)"}) +
+                fixtures::pause_prompt());
 }
 
 TEST(EnvelopeFile, ASecondRunLeavesOnlyItsOwnRecords) {
   WorkingFolder folder;
-  testing::write_file("Envelop.txt", std::string(300000, 'x'));
+  fixtures::write_file("Envelop.txt", std::string(300000, 'x'));
   ScriptedConsole first, second;
   generate_failure_envelope(*envelope_problem(MAXIMUM_STRESS, kCuredAndDamp), first.console);
-  const std::string longer = testing::read_file("Envelop.txt");
+  const std::string longer = fixtures::read_file("Envelop.txt");
   generate_failure_envelope(*envelope_problem(TSAI_HILL, kNoChange), second.console);
-  const std::string shorter = testing::read_file("Envelop.txt");
+  const std::string shorter = fixtures::read_file("Envelop.txt");
 
   ASSERT_LT(shorter.size(), longer.size());
   const std::vector<std::string> records = records_of(shorter);

@@ -13,12 +13,12 @@
 namespace quarven {
 namespace {
 
-using testing::carbon_epoxy;
-using testing::kCuredAndDamp;
-using testing::kNoChange;
-using testing::kQuasiIsotropic;
-using testing::ScriptedConsole;
-using testing::WorkingFolder;
+using fixtures::carbon_epoxy;
+using fixtures::kCuredAndDamp;
+using fixtures::kNoChange;
+using fixtures::kQuasiIsotropic;
+using fixtures::ScriptedConsole;
+using fixtures::WorkingFolder;
 
 const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
 
@@ -39,7 +39,7 @@ TEST(GivenLoads, ConsoleSummaryOfAFibreFailure) {
 
   EXPECT_NEAR(p->load_factor, 125.0f, 1e-3f);
   EXPECT_EQ(c.output.str(),
-            testing::joined({
+            fixtures::joined({
                 "",
                 "",
                 " LA LAMINA NO  1 FALLARIA SI LAS CARGAS UNIDAD",
@@ -55,7 +55,7 @@ TEST(GivenLoads, ConsoleSummaryOfAFibreFailure) {
                 "  UNA DETALLADA DESCRIPCION DE LOS RESULTADOS HAN SIDO'  GUARDADOS EN EL "
                 "ARCHIVO: \"Answer.txt\"",
                 "",
-            }) + testing::pause_prompt());
+            }) + fixtures::pause_prompt());
   EXPECT_TRUE(std::filesystem::exists("Answer.txt"));
 }
 
@@ -102,7 +102,7 @@ TEST(GivenLoads, RecordAtFailureHoldsThePreparedEnvironmentAndTheReportShowsIt) 
 
     std::ostringstream report;
     write_results_report(report, *p);
-    EXPECT_EQ(testing::read_file("Answer.txt"), report.str());
+    EXPECT_EQ(fixtures::read_file("Answer.txt"), report.str());
   }
 }
 
@@ -182,7 +182,7 @@ const struct {
 };
 
 std::string notice(const char* heading) {
-  return testing::joined({
+  return fixtures::joined({
       "                     ***LO SIENTO!!***",
       "",
       heading,
@@ -219,7 +219,7 @@ TEST(ResidualFailure, EndsEitherAnalysisWithTheNoticeAndNoResultFile) {
         SCOPED_TRACE(::testing::Message() << analysis.file << ", criterion " << n.criterion
                                           << (earlier_file ? ", earlier file" : ""));
         WorkingFolder folder;
-        if (earlier_file) testing::write_file(analysis.file, "DE UNA EJECUCION ANTERIOR\r\n");
+        if (earlier_file) fixtures::write_file(analysis.file, "DE UNA EJECUCION ANTERIOR\r\n");
         auto p = cracked_by_cooling(n.criterion);
         p->unit_loads(1) = 1.0f;
         p->envelope_first = 1;
@@ -228,9 +228,9 @@ TEST(ResidualFailure, EndsEitherAnalysisWithTheNoticeAndNoResultFile) {
         analysis.analyse(*p, c.console);
 
         EXPECT_EQ(p->critical_ply, FAILS_WITHOUT_LOAD);
-        EXPECT_EQ(c.output.str(), notice(n.heading) + testing::pause_prompt());
+        EXPECT_EQ(c.output.str(), notice(n.heading) + fixtures::pause_prompt());
         if (earlier_file) {
-          EXPECT_EQ(testing::read_file(analysis.file), "DE UNA EJECUCION ANTERIOR\r\n");
+          EXPECT_EQ(fixtures::read_file(analysis.file), "DE UNA EJECUCION ANTERIOR\r\n");
         } else {
           EXPECT_FALSE(std::filesystem::exists(analysis.file));
         }
@@ -241,14 +241,14 @@ TEST(ResidualFailure, EndsEitherAnalysisWithTheNoticeAndNoResultFile) {
 
 TEST(GivenLoads, ReplacesALongerEarlierReport) {
   WorkingFolder folder;
-  testing::write_file("Answer.txt", std::string(200000, 'x'));
+  fixtures::write_file("Answer.txt", std::string(200000, 'x'));
   auto p = carbon_epoxy(kQuasiIsotropic, TSAI_WU, kCuredAndDamp);
   set_unit_loads(*p, {0, 1, 0, 0, 0, 0});
   ScriptedConsole c;
   analyse_given_loads(*p, c.console);
   std::ostringstream report;
   write_results_report(report, *p);
-  EXPECT_EQ(testing::read_file("Answer.txt"), report.str());
+  EXPECT_EQ(fixtures::read_file("Answer.txt"), report.str());
 }
 
 TEST(GivenLoads, AReportThatCannotBeWrittenEndsTheRunNamingTheFile) {

@@ -14,15 +14,15 @@
 namespace quarven {
 namespace {
 
-using testing::records_of;
+using fixtures::records_of;
 
 // One material, one ply at -45 degrees, every reported field set to a value
 // whose printed form is known.
 std::unique_ptr<LaminateProblem> one_ply_problem() {
   auto p = std::make_unique<LaminateProblem>();
   p->material_count = 1;
-  p->materials(1) = Material{181000.0f, 10300.0f, 0.28f,   7170.0f, 0.02E-6f,
-                             22.5E-6f,  0.0f,     0.006f, 0.125f};
+  p->materials(1) =
+      Material{181000.0f, 10300.0f, 0.28f, 7170.0f, 0.02E-6f, 22.5E-6f, 0.0f, 0.006f, 0.125f};
   p->symmetric = 'N';
   p->ply_count = 1;
   p->plies(1) = Ply{1, -45.0f, -0.785398185f};
@@ -34,7 +34,8 @@ std::unique_ptr<LaminateProblem> one_ply_problem() {
   p->delta_temperature = -99.0f;
   p->delta_moisture = 0.5f;
   const float q[3][3] = {{181800, 2900, 0}, {2900, 10350, 0}, {0, 0, 7170}};
-  const float qbar[3][3] = {{56000, 41600, -42900}, {41600, 56000, -42900}, {-42900, -42900, 45900}};
+  const float qbar[3][3] = {
+      {56000, 41600, -42900}, {41600, 56000, -42900}, {-42900, -42900, 45900}};
   for (int r = 1; r <= 3; ++r) {
     for (int c = 1; c <= 3; ++c) {
       p->q_matrix(r, c, 1) = q[r - 1][c - 1];
@@ -256,7 +257,7 @@ TEST(ResultsReport, SymmetryLetterAsTyped) {
 }
 
 TEST(ResultsReport, SixtyPliesGiveEveryPlyItsRowMatrixAndFourStressRecords) {
-  auto p = testing::carbon_epoxy(testing::sixty_plies(), MAXIMUM_STRESS);
+  auto p = fixtures::carbon_epoxy(fixtures::sixty_plies(), MAXIMUM_STRESS);
   p->symmetric = 's';
   const std::vector<std::string> records = records_of(report_of(*p));
   const std::string rule(62, '-');
@@ -275,8 +276,7 @@ TEST(ResultsReport, SixtyPliesGiveEveryPlyItsRowMatrixAndFourStressRecords) {
     if (r.rfind("   MATRIZ [QBAR] PARA LA LAMINA NUMERO ", 0) == 0) ++qbar_headings;
   }
   EXPECT_EQ(qbar_headings, 60);
-  EXPECT_NE(std::find(records.begin(), records.end(),
-                      "   MATRIZ [QBAR] PARA LA LAMINA NUMERO 60:"),
+  EXPECT_NE(std::find(records.begin(), records.end(), "   MATRIZ [QBAR] PARA LA LAMINA NUMERO 60:"),
             records.end());
 
   // Each stress table: 240 records between its column heading's empty
@@ -300,7 +300,8 @@ TEST(ResultsReport, SixtyPliesGiveEveryPlyItsRowMatrixAndFourStressRecords) {
   }
   // The second table and its rule end the report.
   EXPECT_EQ(records.back(), rule);
-  EXPECT_EQ(records[records.size() - 243], " LAM NO   Z-COORD        SIG11         SIG22        TAU12");
+  EXPECT_EQ(records[records.size() - 243],
+            " LAM NO   Z-COORD        SIG11         SIG22        TAU12");
 }
 
 }  // namespace
