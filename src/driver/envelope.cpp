@@ -123,19 +123,24 @@ EnvelopeTrace trace_failure_envelope(LaminateProblem& p) {
     p.moisture_resultants(j) = 0;
   }
 
-  // The four axis intercepts. A residual failure shows at the first.
-  analyse_direction(p, 1.0f, 0.0f);
-  if (p.critical_ply == FAILS_WITHOUT_LOAD) {
-    trace.fails_without_load = true;
-    return trace;
+  // The four axis intercepts: first resultant at +1 and -1, second at +1
+  // and -1. A residual failure normally shows at the first; a criterion whose
+  // strengths follow the sign of the load may find it at a later one.
+  const struct {
+    float first, second;
+    float EnvelopeTrace::*factor;
+  } axes[4] = {{1.0f, 0.0f, &EnvelopeTrace::f1p},
+               {-1.0f, 0.0f, &EnvelopeTrace::f1m},
+               {0.0f, 1.0f, &EnvelopeTrace::f2p},
+               {0.0f, -1.0f, &EnvelopeTrace::f2m}};
+  for (const auto& axis : axes) {
+    analyse_direction(p, axis.first, axis.second);
+    if (p.critical_ply == FAILS_WITHOUT_LOAD) {
+      trace.fails_without_load = true;
+      return trace;
+    }
+    trace.*axis.factor = p.load_factor;
   }
-  trace.f1p = p.load_factor;
-  analyse_direction(p, -1.0f, 0.0f);
-  trace.f1m = p.load_factor;
-  analyse_direction(p, 0.0f, 1.0f);
-  trace.f2p = p.load_factor;
-  analyse_direction(p, 0.0f, -1.0f);
-  trace.f2m = p.load_factor;
   const float f1p = trace.f1p, f1m = trace.f1m, f2p = trace.f2p, f2m = trace.f2m;
 
   // The sweep, counter-clockwise from the positive first axis. The sides run

@@ -153,6 +153,33 @@ TEST(EnvelopeFile, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
   }
 }
 
+// Tsai-Hill takes the strengths on the side the load drives each ply
+// towards. Heated by 200 degrees, a cross-ply whose transverse compression
+// strength is the weaker holds its residual stresses while Nxx pulls (the
+// tension strength applies) and fails under them alone once Nxx pushes: the
+// residual failure shows only at the second axis run, and still ends the
+// analysis with the notice and no file.
+TEST(EnvelopeTrace, ResidualFailureAtALaterAxisRunEndsTheAnalysis) {
+  WorkingFolder folder;
+  auto p = carbon_epoxy({0, 90, 90, 0}, TSAI_HILL, {20.0f, 220.0f, 0.0f});
+  p->strengths(1).sig22_tension = 246.0f;
+  p->strengths(1).sig22_compression = 40.0f;
+  p->envelope_first = 1;
+  p->envelope_second = 2;
+  auto traced = std::make_unique<LaminateProblem>(*p);
+  const EnvelopeTrace t = trace_failure_envelope(*traced);
+  EXPECT_TRUE(t.fails_without_load);
+  EXPECT_GT(t.f1p, 0.0f);  // the first axis run found a load factor
+
+  ScriptedConsole console;
+  generate_failure_envelope(*p, console.console);
+  const std::string heading =
+      fixtures::joined({"                     ***LO SIENTO!!***", "",
+                        "   DE ACUERDO CON EL CRITERIO DE FALLO POR TSAI-HILL,"});
+  EXPECT_EQ(console.output.str().substr(0, heading.size()), heading);
+  EXPECT_FALSE(std::filesystem::exists("Envelop.txt"));
+}
+
 float angle_of(float x, float y) {
   return std::atan2(y, x);
 }
