@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,7 @@ float angle_of(float x, float y) {
 
 float angle_between(float a, float b) {
   float d = std::fabs(a - b);
-  return std::min(d, float(2 * M_PI) - d);
+  return std::min(d, float(2 * std::numbers::pi) - d);
 }
 
 // The sweep starts on the positive first axis, passes the other three
