@@ -178,6 +178,22 @@ TEST(StressAnalysis, NoLoadAndNoChangeOverwritesEveryResultWithExactZeros) {
   }
 }
 
+TEST(StressAnalysis, SingularLaminateGivesNonFiniteResultsWithoutStopping) {
+  // A material of zero thickness: [ABD] is zero and cannot be inverted.
+  LaminateBuilder builder;
+  Material foil = testing::carbon_epoxy();
+  foil.thickness = 0.0f;
+  int m = builder.material(foil);
+  builder.plies(m, {0, 90}).temperatures(177.0f, 21.0f);
+  auto p = builder.build();
+  prepare_laminate(*p);
+  const float loads[6] = {100, 0, 0, 0, 0, 0};
+  set_loads(*p, loads);
+  run_stress_analysis(*p);
+  EXPECT_FALSE(std::isfinite(p->midplane_strains(1)));
+  EXPECT_FALSE(std::isfinite(p->ply_stress_12(1, 2, 2)));
+}
+
 // Classical lamination in double with exact angles and exact interface
 // coordinates: [A], [D] and the thermal force resultants of a laminate of one
 // material.
