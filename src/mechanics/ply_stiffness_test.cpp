@@ -120,7 +120,7 @@ TEST(TransformedStiffness, ExactAxesGiveQOrItsExactPermutation) {
   }
 }
 
-TEST(TransformedStiffness, MinusNinetyIsNotSpecialCased) {
+TEST(TransformedStiffness, MinusNinetyGoesThroughCosineAndSine) {
   LaminateBuilder builder;
   int m = builder.material(testing::carbon_epoxy());
   builder.plies(m, {-90.0f});
