@@ -10,9 +10,10 @@ TEST(Spine, BannerIsTheFirstOutputAndEveryRecordEndsWithCrLf) {
   RunResult run = run_quarven(folder.path(), "\n");
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.output.rfind("                 ***PROGRAMA QUARVEN*****\r\n\r\n", 0), 0u);
-  EXPECT_NE(run.output.find("\r\n  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR\r\n"
-                            "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.output.find("\r\n  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR\r\n"
+                      "\r\n"),
+      std::string::npos);
 }
 
 TEST(Spine, PauseRunsATypedCommandThenAnEmptyLineEndsWithStatusZero) {
