@@ -336,7 +336,7 @@ TEST(Dialogue, NumberOfMaterialsMustLieInOneToFive) {
   session.laminate = "N\nN\n1\n5 0\nS\n";
   RunResult run = complete_run(session);
   EXPECT_TRUE(contains(run.output, std::string(kTooMany) + std::string(kMaterialCountQuestion)));
-  EXPECT_EQ(occurrences(run.output, kTooFew + std::string(kMaterialCountQuestion)), 2);
+  EXPECT_EQ(occurrences(run.output, std::string(kTooFew) + std::string(kMaterialCountQuestion)), 2);
   EXPECT_EQ(occurrences(run.output, kMaterialCountQuestion), 4);
   EXPECT_TRUE(contains(run.output, "\r\n   THE   5 PROPIEDADES"));
   EXPECT_TRUE(contains(run.output, "\r\n PARA EL MATERIAL NUMERO   5:\r\n"));
@@ -356,7 +356,7 @@ TEST(Dialogue, StrengthsMustAllBePositiveNumbers) {
       "1500 -1200 40 200 70\n",  // compression typed with its sign
       "1500 1200 0 200 70\n",         "1500 1200 40 -0 70\n", "1500 1200 40 200 X\n",
       "1500 1200 40 200 /\n",  // the fifth keeps its value, still zero
-      "1500 1200 40\n200 70 1.2.3\n",
+      "1500 1200 40\n200 1.2.3\n",
   };
   for (const char* answer : refused) {
     SCOPED_TRACE(answer);
