@@ -169,7 +169,7 @@ TEST(DataFiles, MissingFilesAreCreatedEmptyAndTypedEntryFollows) {
 
   // A run that ends before the confirmation leaves the new file empty.
   TempFolder early;
-  RunResult cut = run_quarven(early.path(), "1\nS\n", 1.0);
+  RunResult cut = run_quarven(early.path(), "1\nS\n", kPromptEnd);
   EXPECT_EQ(cut.exit_status, 1);
   EXPECT_TRUE(early.has_file("PROPERTY"));
   EXPECT_EQ(early.read_file("PROPERTY"), "");
@@ -228,7 +228,7 @@ TEST(DataFiles, PropertyFileWithCountZeroIsListedEmptyAndRewritten) {
   folder.write_file("PROPERTY", "0\n");
   // No strengths to type; no ply material can be accepted, so the run ends
   // at the end of the input.
-  RunResult run = run_quarven(folder.path(), "1\nS\nS\nN\nS\nN\nN\n1\n1 0\n", 1.0);
+  RunResult run = run_quarven(folder.path(), "1\nS\nS\nN\nS\nN\nN\n1\n1 0\n", kPromptEnd);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(contains(run.output,
                        "\r\n   THE   0 PROPIEDADES DE LOS MATERIALES INTRODUCIDAS:\r\n\r\n"
@@ -297,7 +297,7 @@ TEST(DataFiles, LaminateFileThatCannotBeUsedLeadsToTheSymmetryQuestion) {
     folder.write_file("PROPERTY", std::string(kTwoMaterials));
     folder.write_file("LAMINATE", c.content);
     // The run ends at the symmetry question: the file must be as it was.
-    RunResult cut = run_quarven(folder.path(), "1\nS\nS\nN\n1 1 1 1 1\n2 2 2 2 2\nS\nS\n", 1.0);
+    RunResult cut = run_quarven(folder.path(), "1\nS\nS\nN\n1 1 1 1 1\n2 2 2 2 2\nS\nS\n", kPromptEnd);
     EXPECT_EQ(cut.exit_status, 1);
     EXPECT_TRUE(cut.output.ends_with(std::string(c.block) + std::string(kSymmetryQuestion)));
     EXPECT_EQ(folder.read_file("LAMINATE"), c.content);
@@ -344,7 +344,7 @@ TEST(DataFiles, DataFileCutShortOrBadAfterItsFirstLineEndsTheRun) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.content);
     TempFolder folder;
     folder.write_file(c.name, c.content);
-    RunResult run = run_quarven(folder.path(), c.answers + "S\nS\nS\n", 1.0);
+    RunResult run = run_quarven(folder.path(), c.answers + "S\nS\nS\n", kPromptEnd);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(occurrences(run.errors, "\n"), 1);
@@ -360,7 +360,7 @@ TEST(DataFiles, DataFileThatIsAFolderEndsTheRun) {
   {
     TempFolder folder;
     fs::create_directory(folder.path() / "PROPERTY");
-    RunResult run = run_quarven(folder.path(), "1\nS\n", 1.0);
+    RunResult run = run_quarven(folder.path(), "1\nS\n", kPromptEnd);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(occurrences(run.errors, "\n"), 1);
     EXPECT_TRUE(contains(run.errors, "PROPERTY")) << run.errors;
@@ -370,7 +370,7 @@ TEST(DataFiles, DataFileThatIsAFolderEndsTheRun) {
   {
     TempFolder folder;
     fs::create_directory(folder.path() / "LAMINATE");
-    RunResult run = run_quarven(folder.path(), Session{}.text(), 1.0);
+    RunResult run = run_quarven(folder.path(), Session{}.text(), kPromptEnd);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(occurrences(run.errors, "\n"), 1);
     EXPECT_TRUE(contains(run.errors, "LAMINATE")) << run.errors;
@@ -386,7 +386,7 @@ TEST(DataFiles, ReadOnlyDataFileIsNotReplaced) {
   TempFolder folder;
   folder.write_file("FSTRS.DAT", "3\n");
   fs::permissions(folder.path() / "FSTRS.DAT", fs::perms::owner_read | fs::perms::group_read);
-  RunResult run = run_quarven(folder.path(), Session{}.text(), 1.0);
+  RunResult run = run_quarven(folder.path(), Session{}.text(), kPromptEnd);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(contains(run.errors, "FSTRS.DAT")) << run.errors;
   EXPECT_EQ(folder.read_file("FSTRS.DAT"), "3\n");

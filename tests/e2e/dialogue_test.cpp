@@ -580,7 +580,7 @@ TEST(Dialogue, EndOfInputAtAnyQuestionEndsTheRunAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     TempFolder folder;
-    RunResult run = run_quarven(folder.path(), c.input, 1.0);
+    RunResult run = run_quarven(folder.path(), c.input, kPromptEnd);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(occurrences(run.errors, "\n"), 1);
@@ -606,7 +606,7 @@ TEST(Dialogue, BadValueAtAReadThatCannotRefuseEndsTheRun) {
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
     TempFolder folder;
-    RunResult run = run_quarven(folder.path(), input + s.environment + s.criterion, 1.0);
+    RunResult run = run_quarven(folder.path(), input + s.environment + s.criterion, kPromptEnd);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(occurrences(run.errors, "\n"), 1);

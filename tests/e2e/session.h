@@ -48,6 +48,14 @@ struct Session {
   }
 };
 
+// How long a run may take that ends at a question with no answer left: it
+// must end at once, never wait or loop. Sanitized builds start slowly.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kPromptEnd = 4.0;
+#else
+inline constexpr double kPromptEnd = 1.0;
+#endif
+
 // Answers that read all three data files and confirm what they hold.
 inline constexpr std::string_view kMaterialsFromFile = "S\nS\n";
 inline constexpr std::string_view kStrengthsFromFile = "S\nS\n";
