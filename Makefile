@@ -1,3 +1,4 @@
+SHELL := /bin/bash
 # Two commands for a new machine:
 #   make run    build (Release) if needed, then start the program in run/
 #   make test   build, then the whole test suite through ctest
@@ -11,7 +12,10 @@ CMAKE_ARGS ?=
 APT_PACKAGES_BUILD = cmake g++ make
 APT_PACKAGES_TEST  = libgtest-dev
 
-.PHONY: all build build-notest run test install deps-build deps-test clean
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = free_form record_writer program
+
+.PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz clean
 
 all: build
 
@@ -62,6 +66,32 @@ test: build
 
 install: build-notest
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# clang with libFuzzer and the sanitizer runtimes.
+deps-fuzz: deps-build
+	@if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null | grep -q .; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing: clang, libFuzzer"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev; \
+	  else \
+	    echo "missing: clang with libFuzzer. Run: sudo apt-get install clang libclang-rt-dev"; exit 1; \
+	  fi; \
+	fi
+
+# Each fuzz target for FUZZ_SECONDS, starting from the seeds in fuzz/corpus/;
+# what it finds new goes to fuzz/out/ (not kept), a crash stops the run.
+fuzz: deps-fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUARVEN_FUZZ=ON -DQUARVEN_TESTS=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p fuzz/out/$$t; \
+	  echo "== fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  ( set -o pipefail; cd fuzz/out && ../../build-fuzz/fuzz/$${t}_fuzz \
+	      -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+	      $$t ../corpus/$$t 2>&1 \
+	    | grep -E "^(#[0-9]+ +DONE|stat::|Done|==[0-9]+==|SUMMARY|artifact)" ) || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -34,7 +34,8 @@ void pause_and_stop(Console& console) {
     // The typed line is the user's own command, run as at a system prompt;
     // its output must follow everything written so far.
     console.output.flush();
-    [[maybe_unused]] int status = std::system(line.c_str());
+    [[maybe_unused]] int status =
+        console.run_command ? console.run_command(line.c_str()) : std::system(line.c_str());
   }
 }
 

@@ -10,6 +10,9 @@ namespace quarven {
 struct Console {
   LineSource& input;
   std::ostream& output;
+  // Runs a command line typed at the closing pause; the system's command
+  // interpreter unless a test or the fuzzer puts something harmless here.
+  int (*run_command)(const char* command_line) = nullptr;
 };
 
 }  // namespace quarven
