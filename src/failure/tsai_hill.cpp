@@ -54,9 +54,9 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
       bool has_candidate = false;
       float candidate = 0.0f;
       if (a == 0.0f) {
-        // No quadratic term: only a material whose transverse strength exceeds
-        // twice its longitudinal one, or a face the load does not reach
-        // (B = 0 too, no candidate).
+        // No quadratic term: either the load leaves the face unstressed (B = 0
+        // as well, no candidate), or the chosen transverse strength exceeds
+        // twice the longitudinal one and the index is linear along this load.
         if (b != 0.0f) {
           const float root = static_cast<float>(-static_cast<double>(c) / b);
           if (root >= 0.0f) {
@@ -66,6 +66,8 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
         }
       } else {
         const float d = static_cast<float>(double(b) * b - 4 * double(a) * c);
+        // No real root, which with C <= 0 needs A < 0 (the same weak-fibre
+        // material): the ply is reported as failing without load.
         if (d < 0.0f) {
           problem.critical_ply = FAILS_WITHOUT_LOAD;
           return;

@@ -22,7 +22,7 @@ constexpr RecordFormat kAnalysisMenuError{
     R"f(/, /, "      ***ERROR!****", /, /,
        '  DEBE INTRODUCIR UNO DE LOS NUMEROS SIGUIENTES: "1" O "2"', /)f"};
 
-constexpr RecordFormat kCriterionMenu {
+constexpr RecordFormat kCriterionMenu{
     R"f(/, " SELECCIONE EL CRITERIO DE FALLO A UTILIZAR:", /, /,
        "   1 = TENSION MAXIMA", /,
        "   2 = TSAI-HILL", /,

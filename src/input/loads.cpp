@@ -39,11 +39,12 @@ constexpr RecordFormat kUnitLoadEcho{
     R"f(/, /, "    LAS CARGAS UNITARIAS SIGUIENTES HAN SIDO INTRODUCIDAS:", /, /,
        "    Nxx        Nyy        Nxy        Mxx        Myy        Mxy", /, 6(E10.3, 1X))f"};
 
-constexpr RecordFormat kStressFreeQuestion {
+constexpr RecordFormat kStressFreeQuestion{
     R"f(/, "   INTRODUZCA LA TEMPERATURA (EN GRADOS) A LA QUE EL", /,
        "   LAMINADO SE ENCUENTRA LIBRE DE TENSIONES", /,
        "   (A MENUDO, ESTA TEMPERATURA COINCIDE CON LA DE CURADO)", /)f"};
-constexpr RecordFormat kServiceQuestion{R"f(/, "   INTRODUZCA LA TEMPERATURA DE SERVICIO (GRADOS)")f"};
+constexpr RecordFormat kServiceQuestion{
+    R"f(/, "   INTRODUZCA LA TEMPERATURA DE SERVICIO (GRADOS)")f"};
 constexpr RecordFormat kMoistureQuestion{
     R"f(/, "   EL CONTENIDO INICIAL DE HUMEDAD QUE SE SUPONE ES 0.00%", /,
        "   INTRODUZCA EL CONTENIDO FINAL DE HUMEDAD (EN %; DEBE SER POSITIVO)", /)f"};
@@ -54,85 +55,85 @@ constexpr RecordFormat kEnvironmentEcho{
        "     VARIACION DE TEMPERATURA = ", F6.1, " GRADOS", /,
        "     VARIACION DEL CONTENIDO DE HUMEDAD = ", F4.2, "%")f"};
 
-    bool in_resultant_range(int index) {
-      return index >= 1 && index <= RESULTANT_COUNT;
+bool in_resultant_range(int index) {
+  return index >= 1 && index <= RESULTANT_COUNT;
+}
+
+// The pair is final once valid: no echo, no confirmation. Equal resultants
+// send the user back to the first question.
+void read_envelope_resultants(LaminateProblem& p, Console& console) {
+  while (true) {
+    write_record(console.output, kEnvelopeFirstQuestion);
+    if (!read_or_refuse(console, kEnvelopeReadError, {p.envelope_first})) continue;
+    if (!in_resultant_range(p.envelope_first)) {
+      write_record(console.output, kEnvelopeRangeError);
+      continue;
     }
-
-    // The pair is final once valid: no echo, no confirmation. Equal resultants
-    // send the user back to the first question.
-    void read_envelope_resultants(LaminateProblem & p, Console & console) {
-      while (true) {
-        write_record(console.output, kEnvelopeFirstQuestion);
-        if (!read_or_refuse(console, kEnvelopeReadError, {p.envelope_first})) continue;
-        if (!in_resultant_range(p.envelope_first)) {
-          write_record(console.output, kEnvelopeRangeError);
-          continue;
-        }
-        while (true) {
-          write_record(console.output, kEnvelopeSecondQuestion);
-          if (!read_or_refuse(console, kEnvelopeReadError, {p.envelope_second})) continue;
-          if (p.envelope_second == p.envelope_first) {
-            write_record(console.output, kEnvelopeSameError);
-            break;
-          }
-          if (!in_resultant_range(p.envelope_second)) {
-            write_record(console.output, kEnvelopeRangeError);
-            continue;
-          }
-          return;
-        }
+    while (true) {
+      write_record(console.output, kEnvelopeSecondQuestion);
+      if (!read_or_refuse(console, kEnvelopeReadError, {p.envelope_second})) continue;
+      if (p.envelope_second == p.envelope_first) {
+        write_record(console.output, kEnvelopeSameError);
+        break;
       }
+      if (!in_resultant_range(p.envelope_second)) {
+        write_record(console.output, kEnvelopeRangeError);
+        continue;
+      }
+      return;
     }
+  }
+}
 
-    bool all_zero(const Resultants& loads) {
-      for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-        if (loads(j) != 0) return false;
-      }
-      return true;
+bool all_zero(const Resultants& loads) {
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    if (loads(j) != 0) return false;
+  }
+  return true;
+}
+
+void read_unit_loads(LaminateProblem& p, Console& console) {
+  Resultants& u = p.unit_loads;
+  while (true) {
+    write_record(console.output, kUnitLoadQuestion);
+    if (!read_or_refuse(console, kUnitLoadReadError, {u(1), u(2), u(3), u(4), u(5), u(6)})) {
+      continue;
     }
-
-    void read_unit_loads(LaminateProblem & p, Console & console) {
-      Resultants& u = p.unit_loads;
-      while (true) {
-        write_record(console.output, kUnitLoadQuestion);
-        if (!read_or_refuse(console, kUnitLoadReadError, {u(1), u(2), u(3), u(4), u(5), u(6)})) {
-          continue;
-        }
-        if (all_zero(u)) {
-          write_record(console.output, kUnitLoadZeroError);
-          continue;
-        }
-        write_record(console.output, kUnitLoadEcho, {u(1), u(2), u(3), u(4), u(5), u(6)});
-        if (is_yes(ask_yes_no(console, kConfirmationQuestion))) return;
-      }
+    if (all_zero(u)) {
+      write_record(console.output, kUnitLoadZeroError);
+      continue;
     }
+    write_record(console.output, kUnitLoadEcho, {u(1), u(2), u(3), u(4), u(5), u(6)});
+    if (is_yes(ask_yes_no(console, kConfirmationQuestion))) return;
+  }
+}
 
-      }  // namespace
+}  // namespace
 
-      void read_loads(LaminateProblem & p, Console & console) {
-        p.unit_loads = Resultants{};
-        if (p.analysis_mode == FAILURE_ENVELOPE) {
-          read_envelope_resultants(p, console);
-        } else {
-          read_unit_loads(p, console);
-        }
-      }
+void read_loads(LaminateProblem& p, Console& console) {
+  p.unit_loads = Resultants{};
+  if (p.analysis_mode == FAILURE_ENVELOPE) {
+    read_envelope_resultants(p, console);
+  } else {
+    read_unit_loads(p, console);
+  }
+}
 
-      void read_environment(LaminateProblem & p, Console & console) {
-        while (true) {
-          write_record(console.output, kStressFreeQuestion);
-          read_free_form_or_stop(console.input, {p.stress_free_temperature});
-          write_record(console.output, kServiceQuestion);
-          read_free_form_or_stop(console.input, {p.service_temperature});
-          p.delta_temperature =
-              static_cast<float>(double(p.service_temperature) - p.stress_free_temperature);
-          write_record(console.output, kMoistureQuestion);
-          read_free_form_or_stop(console.input, {p.delta_moisture});
-          write_record(console.output, kEnvironmentEcho,
-                       {p.stress_free_temperature, p.service_temperature, p.delta_temperature,
-                        p.delta_moisture});
-          if (is_yes(ask_yes_no(console, kConfirmationQuestion))) return;
-        }
-      }
+void read_environment(LaminateProblem& p, Console& console) {
+  while (true) {
+    write_record(console.output, kStressFreeQuestion);
+    read_free_form_or_stop(console.input, {p.stress_free_temperature});
+    write_record(console.output, kServiceQuestion);
+    read_free_form_or_stop(console.input, {p.service_temperature});
+    p.delta_temperature =
+        static_cast<float>(double(p.service_temperature) - p.stress_free_temperature);
+    write_record(console.output, kMoistureQuestion);
+    read_free_form_or_stop(console.input, {p.delta_moisture});
+    write_record(
+        console.output, kEnvironmentEcho,
+        {p.stress_free_temperature, p.service_temperature, p.delta_temperature, p.delta_moisture});
+    if (is_yes(ask_yes_no(console, kConfirmationQuestion))) return;
+  }
+}
 
-    }  // namespace quarven
+}  // namespace quarven
