@@ -135,6 +135,25 @@ inline void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
+// Ways a result file of the working folder cannot be written: a folder of
+// that name (it cannot be opened), or a link to a device that is always full
+// (it opens, but every write fails). `make` returns false where the machine
+// has no such device.
+struct BlockedFile {
+  const char* name;
+  bool (*make)(const std::string& file);
+};
+inline const BlockedFile kBlockedFiles[] = {
+    {"a folder of that name",
+     [](const std::string& file) { return std::filesystem::create_directory(file); }},
+    {"a full device",
+     [](const std::string& file) {
+       if (!std::filesystem::exists("/dev/full")) return false;
+       std::filesystem::create_symlink("/dev/full", file);
+       return true;
+     }},
+};
+
 // The records of a text: every record must end with CR LF.
 inline std::vector<std::string> records_of(const std::string& text) {
   std::vector<std::string> records;

@@ -144,15 +144,19 @@ TEST(EnvelopeFile, ASecondRunLeavesOnlyItsOwnRecords) {
 }
 
 TEST(EnvelopeFile, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
-  WorkingFolder folder;
-  std::filesystem::create_directory("Envelop.txt");
-  auto p = envelope_problem(TSAI_WU, kNoChange);
-  ScriptedConsole console;
-  try {
-    generate_failure_envelope(*p, console.console);
-    ADD_FAILURE() << "no FatalError";
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("Envelop.txt"), std::string::npos) << e.what();
+  for (const auto blocked : fixtures::kBlockedFiles) {
+    SCOPED_TRACE(blocked.name);
+    WorkingFolder folder;
+    if (!blocked.make("Envelop.txt")) continue;
+    auto p = envelope_problem(TSAI_WU, kNoChange);
+    ScriptedConsole console;
+    try {
+      generate_failure_envelope(*p, console.console);
+      ADD_FAILURE() << "no FatalError";
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"Envelop.txt\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(console.output.str(), "");
   }
 }
 

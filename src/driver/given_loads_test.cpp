@@ -255,16 +255,21 @@ TEST(GivenLoads, ReplacesALongerEarlierReport) {
 }
 
 TEST(GivenLoads, AReportThatCannotBeWrittenEndsTheRunNamingTheFile) {
-  WorkingFolder folder;
-  std::filesystem::create_directory("Answer.txt");
-  auto p = carbon_epoxy({0}, MAXIMUM_STRESS);
-  set_unit_loads(*p, {1, 0, 0, 0, 0, 0});
-  ScriptedConsole c;
-  try {
-    analyse_given_loads(*p, c.console);
-    ADD_FAILURE() << "no FatalError";
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("Answer.txt"), std::string::npos) << e.what();
+  for (const auto blocked : fixtures::kBlockedFiles) {
+    SCOPED_TRACE(blocked.name);
+    WorkingFolder folder;
+    if (!blocked.make("Answer.txt")) continue;
+    auto p = carbon_epoxy({0}, MAXIMUM_STRESS);
+    set_unit_loads(*p, {1, 0, 0, 0, 0, 0});
+    ScriptedConsole c;
+    try {
+      analyse_given_loads(*p, c.console);
+      ADD_FAILURE() << "no FatalError";
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"Answer.txt\""), std::string::npos) << e.what();
+    }
+    // The summary is not shown for a report that was not written.
+    EXPECT_EQ(c.output.str(), "");
   }
 }
 
