@@ -53,9 +53,13 @@ void TempFolder::write_file(const std::string& name, const std::string& bytes) c
   out << bytes;
 }
 
-std::string TempFolder::read_file(const std::string& name) const { return slurp(path_ / name); }
+std::string TempFolder::read_file(const std::string& name) const {
+  return slurp(path_ / name);
+}
 
-bool TempFolder::has_file(const std::string& name) const { return fs::exists(path_ / name); }
+bool TempFolder::has_file(const std::string& name) const {
+  return fs::exists(path_ / name);
+}
 
 RunResult run_quarven(const fs::path& folder, const std::string& console_input,
                       double timeout_seconds) {
@@ -102,6 +106,8 @@ RunResult run_quarven(const fs::path& folder, const std::string& console_input,
   return result;
 }
 
-fs::path examples_folder() { return QUARVEN_EXAMPLES_DIR; }
+fs::path examples_folder() {
+  return QUARVEN_EXAMPLES_DIR;
+}
 
 }  // namespace quarven::e2e

@@ -1,0 +1,133 @@
+// Material properties: typed or read from "PROPERTY", listed, confirmed and
+// written back to "PROPERTY".
+#include <sstream>
+
+#include "input/answers.h"
+#include "input/data_file.h"
+#include "input/stages.h"
+#include "records/record_writer.h"
+
+namespace quarven {
+namespace {
+
+constexpr const char* kPropertyFile = "PROPERTY";
+
+constexpr RecordFormat kFileQuestion{
+    R"f(/, "   SE LEERAN DE UN ARCHIVO LAS PROPIEDADES DEL MATERIAL? (S/N)", /)f"};
+constexpr RecordFormat kMissingFile{
+    R"f(/, /, "           *** LO SIENTO!!***", /, /,
+       "   NO EXISTE UN ARCHIVO QUE CONTENGA LAS PROPIEDADES DE LOS MATERIALES", /,
+       "   DEBE INTRODUCIR ESTAS PROPIEDADES A TRAVES DEL TECLADO", /,
+       "   (SE CREARA UN ARCHIVO PARA SU USO POSTERIOR)", /)f"};
+constexpr RecordFormat kCountQuestion{R"f(/, "   INTRODUZCA EL NUMERO DE MATERIALES DIFERENTES")f"};
+constexpr RecordFormat kTooManyMaterials{
+    R"f(/, "   ***LO SIENTO!***", /, /,
+       " EL NUMERO DE MATERIALES DIFERENTES SE ENCUENTRA LIMITADO A 5", /)f"};
+constexpr RecordFormat kTooFewMaterials{
+    R"f(/, "   ***LO SIENTO!***", /, /,
+       " EL NUMERO DE MATERIALES DIFERENTES DEBE SER AL MENOS 1", /)f"};
+constexpr RecordFormat kServiceTemperatureNote{
+    R"f(/, " INTRODUZCA TODAS LAS PROPIEDADES OBTENIDAS A LA", /,
+       " TEMPERATURA DE SERVICIO CONSIDERADA")f"};
+constexpr RecordFormat kElasticQuestion{
+    R"f(/, " PARA EL MATERIAL NUMERO ", I3, ":", /, "   INTRODUZCA E11, E22, NU12, Y G12", /)f"};
+constexpr RecordFormat kThermalQuestion{
+    R"f(/, "   INTRODUZCA LOS COEFICIENTES DE DILATACION TERMICA, ALPHA11 AND ALPHA22", /)f"};
+constexpr RecordFormat kMoistureQuestion{
+    R"f(/, "   INTRODUZCA LOS COEFICIENTES DE EXPANSION HIGROMETRICA, BETA11 Y BETA22", /)f"};
+constexpr RecordFormat kThicknessQuestion{R"f(/, "   INTRODUZCA EL ESPESOR DEL MATERIAL:", /)f"};
+
+constexpr RecordFormat kElasticHeading{
+    R"f(/, "   THE ", I3, " PROPIEDADES DE LOS MATERIALES INTRODUCIDAS:", /, /,
+       " MATL   E11        E22      NU12    G12")f"};
+constexpr RecordFormat kElasticRow{"I3, 1X, 2(E10.3, 1X), F5.2, 1X, E10.3"};
+constexpr RecordFormat kExpansionHeading{
+    R"f(/, " MATL  ALP11     ALP22     BETA11    BETA22   ESPESOR")f"};
+constexpr RecordFormat kExpansionRow{"I3, 1X, 4(E10.3), 1X, F9.6"};
+
+// The file's content: the count, then each material's nine values as one
+// record (five values, then four on a second line).
+bool read_property_file(LaminateProblem& p) {
+  DataFileReader file(kPropertyFile);
+  LineSource& in = file.source();
+  if (read_free_form(in, {p.material_count}) != ReadStatus::ok) return false;
+  // Five material slots: a longer file cannot be taken.
+  if (p.material_count > MAX_MATERIALS) return false;
+  for (int i = 1; i <= p.material_count; ++i) {
+    Material& m = p.materials(i);
+    if (read_free_form(in, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22,
+                            m.thickness}) != ReadStatus::ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void type_materials(LaminateProblem& p, Console& console) {
+  while (true) {
+    write_record(console.output, kCountQuestion);
+    read_free_form_or_stop(console.input, {p.material_count});
+    if (p.material_count > MAX_MATERIALS) {
+      write_record(console.output, kTooManyMaterials);
+    } else if (p.material_count < 1) {
+      write_record(console.output, kTooFewMaterials);
+    } else {
+      break;
+    }
+  }
+  write_record(console.output, kServiceTemperatureNote);
+  for (int i = 1; i <= p.material_count; ++i) {
+    Material& m = p.materials(i);
+    write_record(console.output, kElasticQuestion, {i});
+    read_free_form_or_stop(console.input, {m.e11, m.e22, m.nu12, m.g12});
+    write_record(console.output, kThermalQuestion);
+    read_free_form_or_stop(console.input, {m.alpha11, m.alpha22});
+    write_record(console.output, kMoistureQuestion);
+    read_free_form_or_stop(console.input, {m.beta11, m.beta22});
+    write_record(console.output, kThicknessQuestion);
+    read_free_form_or_stop(console.input, {m.thickness});
+  }
+}
+
+void write_materials_listing(const LaminateProblem& p, std::ostream& out) {
+  write_record(out, kElasticHeading, {p.material_count});
+  for (int i = 1; i <= p.material_count; ++i) {
+    const Material& m = p.materials(i);
+    write_record(out, kElasticRow, {i, m.e11, m.e22, m.nu12, m.g12});
+  }
+  write_record(out, kExpansionHeading);
+  for (int i = 1; i <= p.material_count; ++i) {
+    const Material& m = p.materials(i);
+    write_record(out, kExpansionRow, {i, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness});
+  }
+}
+
+void write_property_file(const LaminateProblem& p) {
+  std::ostringstream content;
+  write_free_form(content, {p.material_count});
+  for (int i = 1; i <= p.material_count; ++i) {
+    const Material& m = p.materials(i);
+    write_free_form(content, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22,
+                              m.thickness});
+  }
+  replace_data_file(kPropertyFile, content.str());
+}
+
+}  // namespace
+
+void read_materials(LaminateProblem& p, Console& console) {
+  bool typed = !is_yes(ask_yes_no(console, kFileQuestion));
+  if (!typed && !read_property_file(p)) {
+    write_record(console.output, kMissingFile);
+    typed = true;
+  }
+  while (true) {
+    if (typed) type_materials(p, console);
+    write_materials_listing(p, console.output);
+    if (is_yes(ask_yes_no(console, kConfirmationQuestion, p, write_materials_listing))) break;
+    typed = true;
+  }
+  write_property_file(p);
+}
+
+}  // namespace quarven
