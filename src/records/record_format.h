@@ -46,6 +46,9 @@ struct FormatItem {
 class RecordFormat {
  public:
   static constexpr int kMaxItems = 64;
+  // Most digits an F or E field may ask for: far beyond what a single-precision
+  // value carries, and it bounds the digit buffers of the writer.
+  static constexpr int kMaxDigits = 40;
 
   consteval RecordFormat(const char* notation) { parse(std::string_view(notation)); }
 
@@ -61,6 +64,16 @@ class RecordFormat {
 
   static constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
   static constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+  // Builds an item member by member: designated initializers that leave
+  // members to their defaults trip -Wmissing-field-initializers.
+  static constexpr FormatItem make(ItemKind kind, int width = 0, int digits = 0) {
+    FormatItem item;
+    item.kind = kind;
+    item.width = width;
+    item.digits = digits;
+    return item;
+  }
 
   constexpr void add(const FormatItem& item) {
     if (count_ == kMaxItems) throw "record format: too many items";
@@ -81,6 +94,7 @@ class RecordFormat {
       return n;
     };
     bool expect_item = true;
+    bool after_slash = false;  // a slash separates items with or without a comma
     while (true) {
       skip_blanks();
       if (i >= s.size()) break;
@@ -89,24 +103,30 @@ class RecordFormat {
         if (expect_item) throw "record format: empty item";
         ++i;
         expect_item = true;
+        after_slash = false;
         continue;
       }
       if (c == '/') {
-        add({.kind = ItemKind::record_break});
+        add(make(ItemKind::record_break));
         ++i;
         expect_item = false;
+        after_slash = true;
         continue;
       }
       if (c == ')') {
         if (depth == 0) throw "record format: unbalanced )";
         int begin = open_groups[--depth];
         items_[size_t(begin)].partner = count_;
-        add({.kind = ItemKind::group_end, .partner = begin});
+        FormatItem end = make(ItemKind::group_end);
+        end.partner = begin;
+        add(end);
         ++i;
         expect_item = false;
+        after_slash = false;
         continue;
       }
-      if (!expect_item && !(c == '/' || c == ')')) throw "record format: comma expected";
+      if (!expect_item && !after_slash) throw "record format: comma expected";
+      after_slash = false;
       if (c == '"' || c == '\'') {
         size_t start = ++i;
         while (true) {
@@ -120,7 +140,10 @@ class RecordFormat {
           }
           ++i;
         }
-        add({.kind = ItemKind::literal, .text = s.substr(start, i - start), .quote = c});
+        FormatItem literal = make(ItemKind::literal);
+        literal.text = s.substr(start, i - start);
+        literal.quote = c;
+        add(literal);
         ++i;
         expect_item = false;
         continue;
@@ -138,28 +161,30 @@ class RecordFormat {
         if (depth == 8) throw "record format: groups nested too deeply";
         if (depth == 0) reversion_ = count_;
         open_groups[depth++] = count_;
-        add({.kind = ItemKind::group_begin, .repeat = count});
+        FormatItem group = make(ItemKind::group_begin);
+        group.repeat = count;
+        add(group);
         ++i;
         expect_item = true;
         continue;
       }
       ++i;
       if (k == 'X' || k == 'x') {
-        add({.kind = ItemKind::skip, .width = count});
+        add(make(ItemKind::skip, count));
       } else if (counted) {
         throw "record format: a repeat count goes before X or ( only";
       } else if (k == 'I' || k == 'i') {
-        add({.kind = ItemKind::integer, .width = number()});
+        add(make(ItemKind::integer, number()));
       } else if (k == 'A' || k == 'a') {
-        add({.kind = ItemKind::text, .width = number()});
+        add(make(ItemKind::text, number()));
       } else if (k == 'F' || k == 'f' || k == 'E' || k == 'e') {
         int w = number();
         if (i >= s.size() || s[i] != '.') throw "record format: .d expected";
         ++i;
         int d = number();
-        add({.kind = (k == 'F' || k == 'f') ? ItemKind::fixed : ItemKind::exponent,
-             .width = w,
-             .digits = d});
+        if (d > kMaxDigits) throw "record format: too many digits";
+        if (d < 1 && !(k == 'F' || k == 'f')) throw "record format: E needs a digit";
+        add(make((k == 'F' || k == 'f') ? ItemKind::fixed : ItemKind::exponent, w, d));
       } else {
         throw "record format: unknown item";
       }
