@@ -67,6 +67,13 @@ PlyStyle ply_style(size_t rank) {
   return {colour, "#222222", "0.6"};
 }
 
+// Room at the positive end of an axis for its label, beyond the envelope's
+// intercept: `pixels` of an axis `length` long.
+Range with_room(Range range, double pixels, double length) {
+  range.hi += (range.hi - range.lo) * pixels / (length - pixels);
+  return range;
+}
+
 }  // namespace
 
 std::string draw_envelope(const EnvelopeFile& envelope) {
@@ -75,21 +82,22 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
     xs.push_back(p.first);
     ys.push_back(p.second);
   }
-  Scale sx{padded_range(xs, true, 0.06), kLeft, kRight};
-  Scale sy{padded_range(ys, true, 0.06), kBottom, kTop};
+  Scale sx{with_room(padded_range(xs, true, 0.05), 40, kRight - kLeft), kLeft, kRight};
+  Scale sy{with_room(padded_range(ys, true, 0.05), 24, kBottom - kTop), kBottom, kTop};
   Ticks xt = choose_ticks(sx.range, kRight - kLeft, kFont, true);
   Ticks yt = choose_ticks(sy.range, kBottom - kTop, kFont, false);
   double ox = sx(0), oy = sy(0);
   auto n = [](double v) { return svg_number(v); };
 
   SvgDocument svg(kWidth, kHeight);
-  svg.element("title", {},
-              "Failure envelope, " + envelope.first_label + " against " + envelope.second_label);
+  svg.element(
+      "title", {},
+      concat({"Failure envelope, ", envelope.first_label, " against ", envelope.second_label}));
   svg.element("rect", {{"width", n(kWidth)}, {"height", n(kHeight)}, {"fill", "#ffffff"}});
   svg.element("text", {{"x", "24"}, {"y", "28"}, {"font-size", "17"}, {"font-weight", "bold"}},
               envelope.program);
   svg.element("text", {{"x", "24"}, {"y", "48"}, {"font-size", "13"}, {"fill", "#333333"}},
-              envelope.subject + " " + envelope.criterion);
+              concat({envelope.subject, " ", envelope.criterion}));
 
   // Grid and frame.
   svg.open("g", {{"stroke", "#e4e4e4"}, {"stroke-width", "1"}});
@@ -107,7 +115,8 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
                        {"fill", "none"},
                        {"stroke", "#b0b0b0"}});
 
-  // The envelope: the safe region inside, lightly filled.
+  // The envelope through every point in order; the safe region inside is
+  // lightly filled.
   std::string d;
   for (size_t i = 0; i < envelope.points.size(); ++i) {
     d += concat({i == 0 ? "M" : " L", n(sx(xs[i])), " ", n(sy(ys[i]))});
@@ -121,7 +130,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
                        {"stroke-width", "1.2"},
                        {"stroke-linejoin", "round"}});
 
-  // Axes through the origin, with ticks and labels.
+  // Axes through the origin, with tick marks.
   svg.open("g", {{"id", "axes"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
   svg.element("line", {{"x1", n(kLeft)}, {"y1", n(oy)}, {"x2", n(kRight)}, {"y2", n(oy)}});
   svg.element("line", {{"x1", n(ox)}, {"y1", n(kTop)}, {"x2", n(ox)}, {"y2", n(kBottom)}});
@@ -132,43 +141,11 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
     svg.element("line", {{"x1", n(ox - 4)}, {"y1", n(sy(v))}, {"x2", n(ox + 4)}, {"y2", n(sy(v))}});
   }
   svg.close();
-  // Tick labels are drawn over the curve: a white halo keeps them readable.
-  svg.open("g", {{"font-size", n(kFont)},
-                 {"fill", "#222222"},
-                 {"stroke", "#ffffff"},
-                 {"stroke-width", "3"},
-                 {"paint-order", "stroke"}});
-  for (size_t k = 0; k < xt.values.size(); ++k) {
-    if (xt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(sx(xt.values[k]))}, {"y", n(oy + 16)}, {"text-anchor", "middle"}},
-                xt.labels[k]);
-  }
-  for (size_t k = 0; k < yt.values.size(); ++k) {
-    if (yt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(ox - 7)}, {"y", n(sy(yt.values[k]) + 4)}, {"text-anchor", "end"}},
-                yt.labels[k]);
-  }
-  svg.element("text", {{"x", n(ox - 5)}, {"y", n(oy + 14)}, {"text-anchor", "end"}}, "0");
-  svg.element("text",
-              {{"id", "x-label"},
-               {"x", n(kRight - 6)},
-               {"y", n(oy - 9)},
-               {"text-anchor", "end"},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              envelope.first_label);
-  svg.element("text",
-              {{"id", "y-label"},
-               {"x", n(ox + 9)},
-               {"y", n(kTop + 16)},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              envelope.second_label);
-  svg.close();
 
   // Markers by failing ply (colour) and, under maximum stress, failure type
   // (shape); otherwise the shape follows the ply as well. A marker goes where
-  // the ply or type changes and wherever the last one is 9 pixels behind.
+  // the ply or type changes and wherever the last one is 9 pixels behind, so
+  // that the shapes stay apart on a dense stretch of the curve.
   std::set<int> plies;
   std::set<std::string> failures;
   for (const auto& p : envelope.points) {
@@ -195,7 +172,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
   svg.open("g", {{"id", "markers"}});
   for (const auto& [ply, path] : marks) {
     PlyStyle style = ply_style(rank(ply));
-    svg.element("path", {{"class", "ply-" + std::to_string(ply)},
+    svg.element("path", {{"class", concat({"ply-", std::to_string(ply)})},
                          {"d", path},
                          {"fill", style.fill},
                          {"stroke", style.stroke},
@@ -203,7 +180,43 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
   }
   svg.close();
 
-  // Legend: the failing plies, then under maximum stress the failure types.
+  // Tick labels and axis names go over the curve: a white halo keeps them
+  // readable.
+  svg.open("g", {{"font-size", n(kFont)},
+                 {"fill", "#222222"},
+                 {"stroke", "#ffffff"},
+                 {"stroke-width", "3"},
+                 {"paint-order", "stroke"}});
+  for (size_t k = 0; k < xt.values.size(); ++k) {
+    if (xt.labels[k] == "0") continue;
+    svg.element("text", {{"x", n(sx(xt.values[k]))}, {"y", n(oy + 16)}, {"text-anchor", "middle"}},
+                xt.labels[k]);
+  }
+  for (size_t k = 0; k < yt.values.size(); ++k) {
+    if (yt.labels[k] == "0") continue;
+    svg.element("text", {{"x", n(ox - 7)}, {"y", n(sy(yt.values[k]) + 4)}, {"text-anchor", "end"}},
+                yt.labels[k]);
+  }
+  svg.element("text", {{"x", n(ox - 5)}, {"y", n(oy + 14)}, {"text-anchor", "end"}}, "0");
+  svg.element("text",
+              {{"id", "x-label"},
+               {"x", n(kRight - 4)},
+               {"y", n(oy - 8)},
+               {"text-anchor", "end"},
+               {"font-size", "15"},
+               {"font-weight", "bold"}},
+              envelope.first_label);
+  svg.element("text",
+              {{"id", "y-label"},
+               {"x", n(ox + 8)},
+               {"y", n(kTop + 15)},
+               {"font-size", "15"},
+               {"font-weight", "bold"}},
+              envelope.second_label);
+  svg.close();
+
+  // Legend: the failing plies, then under maximum stress the failure types
+  // (the plies then shown as colour bars, the shapes being the types').
   double lx = kRight + 24, ly = kTop + 6;
   size_t entries = plies.size() + (envelope.max_stress ? failures.size() + 2 : 1);
   double step = std::min(20.0, (kBottom - kTop) / double(entries));
@@ -213,13 +226,14 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
     ly += step;
     PlyStyle style = ply_style(rank(ply));
     std::string swatch = envelope.max_stress
-                             ? marker_path(Shape::square, lx + 6, ly, 4.2)
+                             ? concat({"M", n(lx - 2), " ", n(ly - 3.5), "h16v7h-16Z"})
                              : marker_path(kShapes[rank(ply) % kShapes.size()], lx + 6, ly);
     svg.element("path", {{"d", swatch},
                          {"fill", style.fill},
                          {"stroke", style.stroke},
                          {"stroke-width", style.stroke_width}});
-    svg.element("text", {{"x", n(lx + 18)}, {"y", n(ly + 4)}}, "Ply " + std::to_string(ply));
+    svg.element("text", {{"x", n(lx + 20)}, {"y", n(ly + 4)}},
+                concat({"Ply ", std::to_string(ply)}));
   }
   if (envelope.max_stress) {
     ly += 2 * step;
@@ -230,7 +244,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
                            {"fill", "#777777"},
                            {"stroke", "#222222"},
                            {"stroke-width", "0.6"}});
-      svg.element("text", {{"x", n(lx + 18)}, {"y", n(ly + 4)}},
+      svg.element("text", {{"x", n(lx + 20)}, {"y", n(ly + 4)}},
                   failure.empty() ? "(not given)" : failure);
     }
   }

@@ -157,7 +157,7 @@ std::string draw_stresses(const StressReport& report) {
 
   std::string loads = "Failure loads:";
   for (size_t c = 0; c < 6; ++c) {
-    loads += concat({c == 0 ? " " : ",  ", kLoadLabels[c], " = ", report.failure_loads[c]});
+    loads += concat({"   ", kLoadLabels[c], " ", report.failure_loads[c]});
   }
   svg.open("g", {{"id", "caption"}, {"font-size", "12"}, {"fill", "#333333"}});
   svg.element("text", {{"x", "24"}, {"y", n(kHeight - 32)}},
