@@ -22,7 +22,8 @@ class Records {
       std::string_view record = bytes.substr(0, end);
       if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
       lines_.push_back(record);
-      bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+      unterminated_ = end == std::string_view::npos;
+      bytes.remove_prefix(unterminated_ ? bytes.size() : end + 1);
     }
   }
 
@@ -36,8 +37,11 @@ class Records {
     return lines_[index];
   }
 
+  // A last record without its line end is where a cut-off file stops.
   [[noreturn]] void fail(size_t index, const std::string& reason) const {
-    throw ResultFileError(name_ + ":" + std::to_string(index + 1) + ": " + reason);
+    bool cut = unterminated_ && index + 1 == lines_.size() && !reason.ends_with("(truncated)");
+    throw ResultFileError(name_ + ":" + std::to_string(index + 1) + ": " + reason +
+                          (cut ? " (truncated)" : ""));
   }
 
   // The first record at or after `from` for which `match` holds.
@@ -53,6 +57,7 @@ class Records {
  private:
   std::string name_;
   std::vector<std::string_view> lines_;
+  bool unterminated_ = false;
 };
 
 std::string_view trim(std::string_view text) {

@@ -95,6 +95,8 @@ TEST(ResultFiles, DamagedFilesNameTheLineAndTheFault) {
        "F:1014: the file ends after 1000 of the 2001 envelope points"},
       {"envelope cut inside a record", envelope.substr(0, envelope.size() - 20),
        "F:2014: the record ends before columns 20-32 (truncated)"},
+      {"envelope cut in the last failure type", envelope.substr(0, envelope.size() - 4),
+       "F:2014: the data record is 47 characters long, expected 49 (truncated)"},
       {"envelope with a record too many", envelope + "\r\n", "F:2015: a record after"},
       {"asterisks", replace_line(envelope, 20, "   *************   0.4000000E+02     1     FIBER "),
        "F:20: columns 4-16: asterisks instead of a number"},
