@@ -217,24 +217,29 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
 
   // Legend: the failing plies, then under maximum stress the failure types
   // (the plies then shown as colour bars, the shapes being the types').
-  double lx = kRight + 24, ly = kTop + 6;
-  size_t entries = plies.size() + (envelope.max_stress ? failures.size() + 2 : 1);
-  double step = std::min(20.0, (kBottom - kTop) / double(entries));
+  // Rows of 18 pixels; a long list of plies goes into two columns.
+  double lx = kRight + 24, ly = kTop + 6, step = 18;
+  size_t rows_left = size_t((kBottom - kTop) / step) - (envelope.max_stress ? 6 : 1);
+  size_t columns = plies.size() > rows_left ? 2 : 1;
   svg.open("g", {{"id", "legend"}, {"font-size", "12"}, {"fill", "#222222"}});
   svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failing ply");
+  size_t entry = 0;
   for (int ply : plies) {
-    ly += step;
+    double ex = lx + 80 * double(entry % columns);
+    double ey = ly + step * double(1 + entry / columns);
+    ++entry;
     PlyStyle style = ply_style(rank(ply));
     std::string swatch = envelope.max_stress
-                             ? concat({"M", n(lx - 2), " ", n(ly - 3.5), "h16v7h-16Z"})
-                             : marker_path(kShapes[rank(ply) % kShapes.size()], lx + 6, ly);
+                             ? concat({"M", n(ex - 2), " ", n(ey - 3.5), "h16v7h-16Z"})
+                             : marker_path(kShapes[rank(ply) % kShapes.size()], ex + 6, ey);
     svg.element("path", {{"d", swatch},
                          {"fill", style.fill},
                          {"stroke", style.stroke},
                          {"stroke-width", style.stroke_width}});
-    svg.element("text", {{"x", n(lx + 20)}, {"y", n(ly + 4)}},
+    svg.element("text", {{"x", n(ex + 20)}, {"y", n(ey + 4)}},
                 concat({"Ply ", std::to_string(ply)}));
   }
+  ly += step * double((plies.size() + columns - 1) / columns);
   if (envelope.max_stress) {
     ly += 2 * step;
     svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failure type");

@@ -155,15 +155,17 @@ std::string draw_stresses(const StressReport& report) {
     }
   }
 
-  std::string loads = "Failure loads:";
-  for (size_t c = 0; c < 6; ++c) {
-    loads += concat({"   ", kLoadLabels[c], " ", report.failure_loads[c]});
-  }
   svg.open("g", {{"id", "caption"}, {"font-size", "12"}, {"fill", "#333333"}});
-  svg.element("text", {{"x", "24"}, {"y", n(kHeight - 32)}},
-              "Load factor at first-ply failure: " + report.load_factor + ";  failing ply " +
-                  std::to_string(report.critical_ply) + " of " + std::to_string(report.ply_count));
-  svg.element("text", {{"x", "24"}, {"y", n(kHeight - 14)}}, loads);
+  svg.element(
+      "text", {{"x", "24"}, {"y", n(kHeight - 32)}},
+      concat({"Load factor at first-ply failure: ", report.load_factor, "; failing ply ",
+              std::to_string(report.critical_ply), " of ", std::to_string(report.ply_count)}));
+  // The six failure loads in columns.
+  svg.element("text", {{"x", "24"}, {"y", n(kHeight - 14)}}, "Failure loads:");
+  for (size_t c = 0; c < 6; ++c) {
+    svg.element("text", {{"x", n(128 + 110 * double(c))}, {"y", n(kHeight - 14)}},
+                concat({kLoadLabels[c], " ", report.failure_loads[c]}));
+  }
   svg.close();
   return svg.finish();
 }
