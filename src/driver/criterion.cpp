@@ -1,6 +1,21 @@
-// Placeholder until the criteria exist.
+// Dispatch to the failure criterion chosen in the last menu.
 #include "driver/analysis.h"
+#include "failure/criteria.h"
 
 namespace quarven {
-void apply_criterion(LaminateProblem&) {}
+
+void apply_criterion(LaminateProblem& problem) {
+  switch (problem.criterion) {
+    case MAXIMUM_STRESS:
+      apply_max_stress_criterion(problem);
+      break;
+    case TSAI_HILL:
+      apply_tsai_hill_criterion(problem);
+      break;
+    default:  // Tsai-Wu, also for any value the menu never stores
+      apply_tsai_wu_criterion(problem);
+      break;
+  }
+}
+
 }  // namespace quarven

@@ -1,7 +1,52 @@
-// Placeholder until the mechanics exist.
+// The preparation sequence and the stress analysis: the fixed order in which
+// the mechanics run on the problem record.
 #include "driver/analysis.h"
+#include "mechanics/abd.h"
+#include "mechanics/expansion.h"
+#include "mechanics/expansion_resultants.h"
+#include "mechanics/ply_stiffness.h"
+#include "mechanics/ply_stresses.h"
 
 namespace quarven {
-void prepare_laminate(LaminateProblem&) {}
-void run_stress_analysis(LaminateProblem&) {}
+namespace {
+
+// One coefficient of every material, as a table indexed by material number.
+MaterialValues material_column(const LaminateProblem& problem, float Material::*field) {
+  MaterialValues column;
+  for (int m = 1; m <= MAX_MATERIALS; ++m) column(m) = problem.materials(m).*field;
+  return column;
+}
+
+}  // namespace
+
+void prepare_laminate(LaminateProblem& problem) {
+  compute_q_matrices(problem);
+  compute_qbar_matrices(problem);
+  transform_expansion_coefficients(material_column(problem, &Material::alpha11),
+                                   material_column(problem, &Material::alpha22), problem.plies,
+                                   problem.alpha_xy, problem.ply_count);
+  transform_expansion_coefficients(material_column(problem, &Material::beta11),
+                                   material_column(problem, &Material::beta22), problem.plies,
+                                   problem.beta_xy, problem.ply_count);
+  assemble_abd(problem);
+  invert_matrix(6, problem.abd, problem.abd_inverse);
+  compute_expansion_resultants(problem.ply_count, problem.delta_temperature, problem.qbar_matrix,
+                               problem.alpha_xy, problem.z, problem.thermal_resultants);
+  compute_expansion_resultants(problem.ply_count, problem.delta_moisture, problem.qbar_matrix,
+                               problem.beta_xy, problem.z, problem.moisture_resultants);
+}
+
+void run_stress_analysis(LaminateProblem& problem) {
+  compute_midplane_deformation(problem.mechanical_loads, problem.thermal_resultants,
+                               problem.moisture_resultants, problem.abd_inverse,
+                               problem.midplane_strains);
+  compute_interface_strains(problem.ply_count, problem.midplane_strains, problem.z,
+                            problem.interface_strains);
+  compute_ply_stresses_xy(problem.ply_count, problem.delta_temperature, problem.delta_moisture,
+                          problem.alpha_xy, problem.beta_xy, problem.qbar_matrix,
+                          problem.interface_strains, problem.ply_stress_xy);
+  rotate_ply_stresses(problem.ply_count, problem.plies, problem.ply_stress_xy,
+                      problem.ply_stress_12);
+}
+
 }  // namespace quarven

@@ -51,10 +51,15 @@ class FreeFormItem {
 // separate values; ",," is a null value, "/" ends the request, "r*c" and
 // "r*" repeat), and drops the rest of its last line. Items filled before a
 // failure keep their new values; null and unfilled items keep their old ones.
+// An integer item also takes a real form (1.9, 1E1), cut toward zero. Refused
+// as bad_value: any other form, an integer outside 32 bits, a real too large
+// for single precision (a real too small reads as zero or a subnormal).
+// A request with no items takes one line.
 ReadStatus read_free_form(LineSource& source, std::initializer_list<FreeFormItem> items);
 
 // The same request for a read that cannot be refused: anything but ok ends
-// the run with a FatalError naming the kind of failure and the source.
+// the run with a FatalError naming the kind of failure and the source:
+// "FIN DE LOS DATOS AL LEER DE LA CONSOLA", "VALOR NO NUMERICO EN PROPERTY, LINEA 3".
 void read_free_form_or_stop(LineSource& source, std::initializer_list<FreeFormItem> items);
 
 // The one-character answer: the next line read as the fixed-field record A1.
@@ -81,6 +86,7 @@ class FreeFormValue {
 
 // Writes the values as one record of one or more lines: integers as I12,
 // reals as G15.7E2, a new line before an item that would end past column 80.
+// A destination that cannot be written ends the run with a FatalError.
 void write_free_form(std::ostream& out, std::initializer_list<FreeFormValue> values);
 
 }  // namespace quarven

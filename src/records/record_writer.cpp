@@ -156,7 +156,7 @@ void write_record(std::ostream& out, const RecordFormat& format,
   }
   record.emit();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!out) throw FatalError("NO SE PUEDE ESCRIBIR EN LA SALIDA");
+  if (!out) throw FatalError("ERROR AL ESCRIBIR UN REGISTRO DE SALIDA");
 }
 
 void write_record(std::ostream& out, const RecordFormat& format,

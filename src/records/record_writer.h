@@ -39,7 +39,9 @@ class FieldValue {
 // in order (groups repeated, format reversion when values remain at the end,
 // the write ends at the first data descriptor that finds no value) and emits
 // every record as the characters up to the furthest position written,
-// followed by CR LF.
+// followed by CR LF. A descriptor given a value of another kind shows
+// asterisks; a destination that cannot be written ends the run with a
+// FatalError.
 void write_record(std::ostream& out, const RecordFormat& format,
                   std::span<const FieldValue> values);
 void write_record(std::ostream& out, const RecordFormat& format,

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "driver/analysis.h"
+#include "failure/criteria.h"
+#include "failure/criterion_test_problem.h"
+
+namespace quarven {
+namespace {
+
+using testing_support::CriterionProblem;
+
+// One face where the three criteria give three different factors (maximum
+// stress 15, Tsai-Hill about 14.4, Tsai-Wu about 14.3), so the factor shows
+// which criterion ran; only maximum stress sets failure_mode.
+CriterionProblem face_loaded_by(int criterion) {
+  CriterionProblem p(1);
+  p.face(1, 1, {100, 1, 0});
+  p->criterion = criterion;
+  p->critical_ply = 42;
+  p->failure_mode = SHEAR;
+  return p;
+}
+
+float factor_of(void (*apply)(LaminateProblem&)) {
+  CriterionProblem p = face_loaded_by(0);
+  apply(*p);
+  return p->load_factor;
+}
+
+TEST(ApplyCriterion, OneIsMaximumStressTwoTsaiHillAnyOtherTsaiWu) {
+  const float max_stress = factor_of(apply_max_stress_criterion);
+  const float tsai_hill = factor_of(apply_tsai_hill_criterion);
+  const float tsai_wu = factor_of(apply_tsai_wu_criterion);
+  ASSERT_FLOAT_EQ(max_stress, 15);
+  ASSERT_NE(tsai_hill, max_stress);
+  ASSERT_NE(tsai_wu, max_stress);
+  ASSERT_NE(tsai_wu, tsai_hill);
+
+  const struct {
+    int criterion;
+    float load_factor;
+    int failure_mode;
+  } cases[] = {
+      {MAXIMUM_STRESS, max_stress, FIBER},
+      {TSAI_HILL, tsai_hill, SHEAR},
+      {TSAI_WU, tsai_wu, SHEAR},
+      {0, tsai_wu, SHEAR},
+      {7, tsai_wu, SHEAR},
+      {-1, tsai_wu, SHEAR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    CriterionProblem p = face_loaded_by(c.criterion);
+    apply_criterion(*p);
+    EXPECT_EQ(p->load_factor, c.load_factor);
+    EXPECT_EQ(p->critical_ply, 1);
+    EXPECT_EQ(p->failure_mode, c.failure_mode);
+  }
+}
+
+}  // namespace
+}  // namespace quarven

@@ -1,0 +1,76 @@
+// Tsai-Wu criterion. With the residual stress r fixed and the load stress s
+// scaled by t, the failure index of the total stress r + t * s reaches 1 where
+// A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone. The
+// load factor is the larger root, the one reached by loading forwards.
+#include "failure/criteria.h"
+#include "mechanics/single_precision.h"
+
+namespace quarven {
+
+TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength) {
+  const double xt = strength.sig11_tension;
+  const double xc = strength.sig11_compression;
+  const double yt = strength.sig22_tension;
+  const double yc = strength.sig22_compression;
+  const double s = strength.sig12_shear;
+  TsaiWuCoefficients f;
+  f.f1 = static_cast<float>(1 / xt - 1 / xc);
+  f.f11 = static_cast<float>(1 / (xt * xc));
+  f.f2 = static_cast<float>(1 / yt - 1 / yc);
+  f.f22 = static_cast<float>(1 / (yt * yc));
+  f.f66 = static_cast<float>((1 / s) * (1 / s));
+  // The interaction term at the limit that keeps the index a closed surface.
+  f.f12 = static_cast<float>(-0.5 * fsqrt(static_cast<float>(double(f.f11) * f.f22)));
+  return f;
+}
+
+void apply_tsai_wu_criterion(LaminateProblem& problem) {
+  problem.load_factor = INITIAL_LOAD_FACTOR;
+  for (int ply = 1; ply <= problem.ply_count; ++ply) {
+    const TsaiWuCoefficients f =
+        tsai_wu_coefficients(problem.strengths(problem.plies(ply).material));
+    const double f1 = f.f1;
+    const double f2 = f.f2;
+    const double f11 = f.f11;
+    const double f22 = f.f22;
+    const double f66 = f.f66;
+    const double f12 = f.f12;
+    for (int face = 1; face <= FACES; ++face) {
+      const double s1 = problem.ply_stress_12(1, ply, face);
+      const double s2 = problem.ply_stress_12(2, ply, face);
+      const double s6 = problem.ply_stress_12(3, ply, face);
+      const double r1 = problem.residual_stress_12(1, ply, face);
+      const double r2 = problem.residual_stress_12(2, ply, face);
+      const double r6 = problem.residual_stress_12(3, ply, face);
+
+      // The residual stresses alone already give an index above 1: the ply
+      // fails before any load, whichever way the load points.
+      const float c = static_cast<float>(f1 * r1 + f2 * r2 + f11 * (r1 * r1) + f22 * (r2 * r2) +
+                                         f66 * (r6 * r6) + 2 * f12 * r1 * r2 - 1);
+      if (c > 0.0f) {
+        problem.critical_ply = FAILS_WITHOUT_LOAD;
+        return;
+      }
+
+      const float a = static_cast<float>(f11 * (s1 * s1) + f22 * (s2 * s2) + f66 * (s6 * s6) +
+                                         2 * f12 * s1 * s2);
+      const float b = static_cast<float>(f1 * s1 + f2 * s2 + 2 * f11 * r1 * s1 + 2 * f22 * r2 * s2 +
+                                         2 * f66 * r6 * s6 + 2 * f12 * (r1 * s2 + r2 * s1));
+      // A vanishes only when the load leaves the face unstressed: no ratio.
+      if (a == 0.0f) continue;
+
+      const float d = static_cast<float>(double(b) * b - 4 * double(a) * c);
+      if (d < 0.0f) {
+        problem.critical_ply = FAILS_WITHOUT_LOAD;
+        return;
+      }
+      const float t = static_cast<float>((-static_cast<double>(b) + fsqrt(d)) / (2 * double(a)));
+      if (t < problem.load_factor) {
+        problem.load_factor = t;
+        problem.critical_ply = ply;
+      }
+    }
+  }
+}
+
+}  // namespace quarven

@@ -1,0 +1,83 @@
+#include "mechanics/ply_stresses.h"
+
+#include "mechanics/single_precision.h"
+
+namespace quarven {
+
+void compute_midplane_deformation(const Resultants& mechanical_loads,
+                                  const Resultants& thermal_resultants,
+                                  const Resultants& moisture_resultants, const Matrix6& abd_inverse,
+                                  Deformation& midplane_strains) {
+  midplane_strains = Deformation{};
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) {
+      // The expansion resultants act like applied loads: they are added.
+      midplane_strains(i) = static_cast<float>(
+          double(midplane_strains(i)) +
+          (double(mechanical_loads(j)) + thermal_resultants(j) + moisture_resultants(j)) *
+              abd_inverse(i, j));
+    }
+  }
+}
+
+void compute_interface_strains(int ply_count, const Deformation& midplane_strains,
+                               const InterfaceCoordinates& z, InterfaceStrains& strains) {
+  const int count = plies_in_tables(ply_count);
+  for (int k = 1; k <= count + 1; ++k) {
+    for (int c = 1; c <= 3; ++c) {
+      strains(c, k) =
+          static_cast<float>(double(z(k)) * midplane_strains(c + 3) + midplane_strains(c));
+    }
+  }
+}
+
+void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta_moisture,
+                             const PlyVectors& alpha_xy, const PlyVectors& beta_xy,
+                             const PlyMatrices& qbar, const InterfaceStrains& strains,
+                             PlyStresses& stress_xy) {
+  const int count = plies_in_tables(ply_count);
+  for (int k = 1; k <= count; ++k) {
+    for (int c = 1; c <= 3; ++c) {
+      stress_xy(c, k, 1) = 0.0f;
+      stress_xy(c, k, 2) = 0.0f;
+    }
+  }
+  for (int k = 1; k <= count; ++k) {
+    for (int c = 1; c <= 3; ++c) {
+      for (int j = 1; j <= 3; ++j) {
+        const double q = qbar(c, j, k);
+        const double thermal = double(delta_temperature) * alpha_xy(j, k);
+        const double moist = double(delta_moisture) * beta_xy(j, k);
+        // Only the mechanical strain (total minus free expansion, thermal
+        // first) is stressed; both faces share the ply's free strain.
+        stress_xy(c, k, 1) =
+            static_cast<float>(double(stress_xy(c, k, 1)) + (strains(j, k) - thermal - moist) * q);
+        stress_xy(c, k, 2) = static_cast<float>(double(stress_xy(c, k, 2)) +
+                                                (strains(j, k + 1) - thermal - moist) * q);
+      }
+    }
+  }
+}
+
+void rotate_ply_stresses(int ply_count, const PlyTable& plies, const PlyStresses& stress_xy,
+                         PlyStresses& stress_12) {
+  const int count = plies_in_tables(ply_count);
+  for (int k = 1; k <= count; ++k) {
+    const float theta = plies(k).angle_rad;
+    const float c = fcos(theta);
+    const float s = fsin(theta);
+    const float c2 = static_cast<float>(double(c) * c);
+    const float s2 = static_cast<float>(double(s) * s);
+    for (int face = 1; face <= 2; ++face) {
+      const double sxx = stress_xy(1, k, face);
+      const double syy = stress_xy(2, k, face);
+      const double txy = stress_xy(3, k, face);
+      stress_12(1, k, face) = static_cast<float>(c2 * sxx + s2 * syy + 2.0 * s * c * txy);
+      stress_12(2, k, face) = static_cast<float>(s2 * sxx + c2 * syy - 2.0 * s * c * txy);
+      stress_12(3, k, face) =
+          static_cast<float>(double(s) * c * (syy - sxx) + (double(c2) - s2) * txy);
+    }
+  }
+}
+
+}  // namespace quarven
