@@ -48,7 +48,7 @@ deps-test: deps-build
 build-notest: deps-build
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarven
+	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot
 
 build: deps-test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=ON $(CMAKE_ARGS) >/dev/null
@@ -87,9 +87,9 @@ fuzz: deps-fuzz
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p fuzz/out/$$t; \
 	  echo "== fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  ( set -o pipefail; cd fuzz/out && ../../build-fuzz/fuzz/$${t}_fuzz \
+	  ( set -o pipefail; cd fuzz/out && $(CURDIR)/build-fuzz/fuzz/$${t}_fuzz \
 	      -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-	      $$t ../corpus/$$t 2>&1 \
+	      $(CURDIR)/fuzz/out/$$t $(CURDIR)/fuzz/corpus/$$t 2>&1 \
 	    | grep -E "^(#[0-9]+ +DONE|stat::|Done|==[0-9]+==|SUMMARY|artifact)" ) || exit 1; \
 	done
 

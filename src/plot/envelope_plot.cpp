@@ -1,0 +1,269 @@
+// The failure-envelope picture.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "plot/axis.h"
+#include "plot/plots.h"
+#include "plot/svg.h"
+
+namespace quarven::plot {
+namespace {
+
+constexpr double kWidth = 800, kHeight = 640;
+constexpr double kLeft = 70, kRight = 610, kTop = 70, kBottom = 550;
+constexpr double kFont = 11;
+
+// Hues of clearly different lightness, so that they stay apart in grey too;
+// plies beyond the sixth get the same colours as hollow markers.
+constexpr std::array<const char*, 6> kPalette = {"#1f3a93", "#e08a00", "#2a9d5c",
+                                                 "#c0392b", "#7fc8f8", "#6a3d9a"};
+
+enum class Shape { circle, square, triangle, diamond, triangle_down };
+constexpr std::array<Shape, 5> kShapes = {Shape::circle, Shape::square, Shape::triangle,
+                                          Shape::diamond, Shape::triangle_down};
+
+Shape shape_of_failure(const std::string& failure) {
+  if (failure == "FIBER") return Shape::circle;
+  if (failure == "MATRIX") return Shape::triangle;
+  if (failure == "SHEAR") return Shape::square;
+  return Shape::diamond;
+}
+
+// A closed outline of the shape centred on (x, y), for a path's d attribute.
+std::string marker_path(Shape shape, double x, double y, double s = 3.4) {
+  auto n = [](double v) { return svg_number(v); };
+  switch (shape) {
+    case Shape::circle:
+      return concat({"M", n(x - s), " ", n(y), "a", n(s), " ", n(s), " 0 1 0 ", n(2 * s), " 0a",
+                     n(s), " ", n(s), " 0 1 0 ", n(-2 * s), " 0Z"});
+    case Shape::square:
+      return concat({"M", n(x - 0.9 * s), " ", n(y - 0.9 * s), "h", n(1.8 * s), "v", n(1.8 * s),
+                     "h", n(-1.8 * s), "Z"});
+    case Shape::triangle:
+      return concat({"M", n(x), " ", n(y - 1.2 * s), "l", n(1.1 * s), " ", n(1.9 * s), "h",
+                     n(-2.2 * s), "Z"});
+    case Shape::triangle_down:
+      return concat({"M", n(x), " ", n(y + 1.2 * s), "l", n(1.1 * s), " ", n(-1.9 * s), "h",
+                     n(-2.2 * s), "Z"});
+    case Shape::diamond:
+      return concat({"M", n(x), " ", n(y - 1.3 * s), "l", n(1.3 * s), " ", n(1.3 * s), "l",
+                     n(-1.3 * s), " ", n(1.3 * s), "l", n(-1.3 * s), " ", n(-1.3 * s), "Z"});
+  }
+  return {};
+}
+
+struct PlyStyle {
+  std::string fill;
+  std::string stroke;
+  std::string stroke_width;
+};
+
+PlyStyle ply_style(size_t rank) {
+  const char* colour = kPalette[rank % kPalette.size()];
+  if ((rank / kPalette.size()) % 2 == 1) return {"#ffffff", colour, "1.5"};
+  return {colour, "#222222", "0.6"};
+}
+
+// Room at the positive end of an axis for its label, beyond the envelope's
+// intercept: `pixels` of an axis `length` long.
+Range with_room(Range range, double pixels, double length) {
+  range.hi += (range.hi - range.lo) * pixels / (length - pixels);
+  return range;
+}
+
+}  // namespace
+
+std::string draw_envelope(const EnvelopeFile& envelope) {
+  std::vector<double> xs, ys;
+  for (const auto& p : envelope.points) {
+    xs.push_back(p.first);
+    ys.push_back(p.second);
+  }
+  Scale sx{with_room(padded_range(xs, true, 0.05), 40, kRight - kLeft), kLeft, kRight};
+  Scale sy{with_room(padded_range(ys, true, 0.05), 24, kBottom - kTop), kBottom, kTop};
+  Ticks xt = choose_ticks(sx.range, kRight - kLeft, kFont, true);
+  Ticks yt = choose_ticks(sy.range, kBottom - kTop, kFont, false);
+  double ox = sx(0), oy = sy(0);
+  auto n = [](double v) { return svg_number(v); };
+
+  SvgDocument svg(kWidth, kHeight);
+  svg.element(
+      "title", {},
+      concat({"Failure envelope, ", envelope.first_label, " against ", envelope.second_label}));
+  svg.element("rect", {{"width", n(kWidth)}, {"height", n(kHeight)}, {"fill", "#ffffff"}});
+  svg.element("text", {{"x", "24"}, {"y", "28"}, {"font-size", "17"}, {"font-weight", "bold"}},
+              envelope.program);
+  svg.element("text", {{"x", "24"}, {"y", "48"}, {"font-size", "13"}, {"fill", "#333333"}},
+              concat({envelope.subject, " ", envelope.criterion}));
+
+  // Grid and frame.
+  svg.open("g", {{"stroke", "#e4e4e4"}, {"stroke-width", "1"}});
+  for (double v : xt.values) {
+    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(kTop)}, {"x2", n(sx(v))}, {"y2", n(kBottom)}});
+  }
+  for (double v : yt.values) {
+    svg.element("line", {{"x1", n(kLeft)}, {"y1", n(sy(v))}, {"x2", n(kRight)}, {"y2", n(sy(v))}});
+  }
+  svg.close();
+  svg.element("rect", {{"x", n(kLeft)},
+                       {"y", n(kTop)},
+                       {"width", n(kRight - kLeft)},
+                       {"height", n(kBottom - kTop)},
+                       {"fill", "none"},
+                       {"stroke", "#b0b0b0"}});
+
+  // The envelope through every point in order; the safe region inside is
+  // lightly filled.
+  std::string d;
+  for (size_t i = 0; i < envelope.points.size(); ++i) {
+    d += concat({i == 0 ? "M" : " L", n(sx(xs[i])), " ", n(sy(ys[i]))});
+  }
+  d += " Z";
+  svg.element("path", {{"id", "envelope"},
+                       {"d", d},
+                       {"fill", "#dfe8f5"},
+                       {"fill-opacity", "0.55"},
+                       {"stroke", "#333333"},
+                       {"stroke-width", "1.2"},
+                       {"stroke-linejoin", "round"}});
+
+  // Axes through the origin, with tick marks.
+  svg.open("g", {{"id", "axes"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
+  svg.element("line", {{"x1", n(kLeft)}, {"y1", n(oy)}, {"x2", n(kRight)}, {"y2", n(oy)}});
+  svg.element("line", {{"x1", n(ox)}, {"y1", n(kTop)}, {"x2", n(ox)}, {"y2", n(kBottom)}});
+  for (double v : xt.values) {
+    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(oy - 4)}, {"x2", n(sx(v))}, {"y2", n(oy + 4)}});
+  }
+  for (double v : yt.values) {
+    svg.element("line", {{"x1", n(ox - 4)}, {"y1", n(sy(v))}, {"x2", n(ox + 4)}, {"y2", n(sy(v))}});
+  }
+  svg.close();
+
+  // Markers by failing ply (colour) and, under maximum stress, failure type
+  // (shape); otherwise the shape follows the ply as well. A marker goes where
+  // the ply or type changes and wherever the last one is 9 pixels behind, so
+  // that the shapes stay apart on a dense stretch of the curve.
+  std::set<int> plies;
+  std::set<std::string> failures;
+  for (const auto& p : envelope.points) {
+    plies.insert(p.ply);
+    failures.insert(p.failure);
+  }
+  auto rank = [&](int ply) { return size_t(std::distance(plies.begin(), plies.find(ply))); };
+  auto shape_of = [&](const EnvelopePoint& p) {
+    return envelope.max_stress ? shape_of_failure(p.failure)
+                               : kShapes[rank(p.ply) % kShapes.size()];
+  };
+  std::map<int, std::string> marks;
+  double last_x = -1e9, last_y = -1e9;
+  for (size_t i = 0; i < envelope.points.size(); ++i) {
+    const auto& p = envelope.points[i];
+    bool change = i == 0 || p.ply != envelope.points[i - 1].ply ||
+                  p.failure != envelope.points[i - 1].failure;
+    double x = sx(xs[i]), y = sy(ys[i]);
+    if (!change && std::hypot(x - last_x, y - last_y) < 9) continue;
+    marks[p.ply] += marker_path(shape_of(p), x, y);
+    last_x = x;
+    last_y = y;
+  }
+  svg.open("g", {{"id", "markers"}});
+  for (const auto& [ply, path] : marks) {
+    PlyStyle style = ply_style(rank(ply));
+    svg.element("path", {{"class", concat({"ply-", std::to_string(ply)})},
+                         {"d", path},
+                         {"fill", style.fill},
+                         {"stroke", style.stroke},
+                         {"stroke-width", style.stroke_width}});
+  }
+  svg.close();
+
+  // Tick labels and axis names go over the curve: a white halo keeps them
+  // readable.
+  svg.open("g", {{"font-size", n(kFont)},
+                 {"fill", "#222222"},
+                 {"stroke", "#ffffff"},
+                 {"stroke-width", "3"},
+                 {"paint-order", "stroke"}});
+  for (size_t k = 0; k < xt.values.size(); ++k) {
+    if (xt.labels[k] == "0") continue;
+    svg.element("text", {{"x", n(sx(xt.values[k]))}, {"y", n(oy + 16)}, {"text-anchor", "middle"}},
+                xt.labels[k]);
+  }
+  for (size_t k = 0; k < yt.values.size(); ++k) {
+    if (yt.labels[k] == "0") continue;
+    svg.element("text", {{"x", n(ox - 7)}, {"y", n(sy(yt.values[k]) + 4)}, {"text-anchor", "end"}},
+                yt.labels[k]);
+  }
+  svg.element("text", {{"x", n(ox - 5)}, {"y", n(oy + 14)}, {"text-anchor", "end"}}, "0");
+  svg.element("text",
+              {{"id", "x-label"},
+               {"x", n(kRight - 4)},
+               {"y", n(oy - 8)},
+               {"text-anchor", "end"},
+               {"font-size", "15"},
+               {"font-weight", "bold"}},
+              envelope.first_label);
+  svg.element("text",
+              {{"id", "y-label"},
+               {"x", n(ox + 8)},
+               {"y", n(kTop + 15)},
+               {"font-size", "15"},
+               {"font-weight", "bold"}},
+              envelope.second_label);
+  svg.close();
+
+  // Legend: the failing plies, then under maximum stress the failure types
+  // (the plies then shown as colour bars, the shapes being the types').
+  // Rows of 18 pixels; a long list of plies goes into two columns.
+  double lx = kRight + 24, ly = kTop + 6, step = 18;
+  size_t rows_left = size_t((kBottom - kTop) / step) - (envelope.max_stress ? 6 : 1);
+  size_t columns = plies.size() > rows_left ? 2 : 1;
+  svg.open("g", {{"id", "legend"}, {"font-size", "12"}, {"fill", "#222222"}});
+  svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failing ply");
+  size_t entry = 0;
+  for (int ply : plies) {
+    double ex = lx + 80 * double(entry % columns);
+    double ey = ly + step * double(1 + entry / columns);
+    ++entry;
+    PlyStyle style = ply_style(rank(ply));
+    std::string swatch = envelope.max_stress
+                             ? concat({"M", n(ex - 2), " ", n(ey - 3.5), "h16v7h-16Z"})
+                             : marker_path(kShapes[rank(ply) % kShapes.size()], ex + 6, ey);
+    svg.element("path", {{"d", swatch},
+                         {"fill", style.fill},
+                         {"stroke", style.stroke},
+                         {"stroke-width", style.stroke_width}});
+    svg.element("text", {{"x", n(ex + 20)}, {"y", n(ey + 4)}},
+                concat({"Ply ", std::to_string(ply)}));
+  }
+  ly += step * double((plies.size() + columns - 1) / columns);
+  if (envelope.max_stress) {
+    ly += 2 * step;
+    svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failure type");
+    for (const auto& failure : failures) {
+      ly += step;
+      svg.element("path", {{"d", marker_path(shape_of_failure(failure), lx + 6, ly)},
+                           {"fill", "#777777"},
+                           {"stroke", "#222222"},
+                           {"stroke-width", "0.6"}});
+      svg.element("text", {{"x", n(lx + 20)}, {"y", n(ly + 4)}},
+                  failure.empty() ? "(not given)" : failure);
+    }
+  }
+  svg.close();
+
+  // Caption: the temperatures and moisture of the run.
+  svg.open("g", {{"id", "caption"}, {"font-size", "12"}, {"fill", "#333333"}});
+  double cy = kBottom + 30;
+  for (const auto& line : envelope.conditions) {
+    svg.element("text", {{"x", n(kLeft)}, {"y", n(cy)}}, line);
+    cy += 16;
+  }
+  svg.close();
+  return svg.finish();
+}
+
+}  // namespace quarven::plot
