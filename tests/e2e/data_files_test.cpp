@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDefaultProperty =
     "           1\r\n"
     "   181000.0       10300.00      0.2800000       7170.000      0.2000000E-07\r\n"
-    "  0.2250000E-04  0.0000000E+00  0.6000000      0.1250000    \r\n";
+    "  0.2250000E-04  0.0000000E+00  0.6000000E-02  0.1250000    \r\n";
 constexpr std::string_view kDefaultStrengths =
     "           1\r\n"
     "   1500.000       1500.000       40.00000       246.0000       68.00000    \r\n";
@@ -61,11 +61,16 @@ constexpr std::string_view kCriterionMenuStart = "\r\n SELECCIONE EL CRITERIO DE
 // Two materials in free form, as a user might edit the file by hand.
 constexpr std::string_view kTwoMaterials =
     "2\n"
-    "181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.6 0.125\n"
-    "38600, 8270, 0.26, 4140\n8.6E-6 22.1E-6 0 0.6 0.15\n";
+    "181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.006 0.125\n"
+    "38600, 8270, 0.26, 4140\n8.6E-6 22.1E-6 0 0.006 0.15\n";
 const std::string kTwoMaterialsListed =
     "  1  0.181E+06  0.103E+05  0.28  0.717E+04\r\n"
     "  2  0.386E+05  0.827E+04  0.26  0.414E+04\r\n";
+
+// None of the refusals of a data file: missing, unreadable or incompatible.
+bool has_file_refusal(const std::string& output) {
+  return contains(output, "NO EXISTE UN ARCHIVO") || contains(output, "ES INCOMPATIBLE");
+}
 
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
@@ -104,7 +109,8 @@ TEST(DataFiles, ConfirmedDataAreWrittenInTheirExactLayout) {
   EXPECT_EQ(folder.read_file("FSTRS.DAT"), kDefaultStrengths);
   EXPECT_EQ(folder.read_file("LAMINATE"), kDefaultLaminate);
   // No temporary file is left behind.
-  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"FSTRS.DAT", "LAMINATE", "PROPERTY"}));
+  EXPECT_EQ(names_in(folder.path()),
+            (std::set<std::string>{"Answer.txt", "FSTRS.DAT", "LAMINATE", "PROPERTY"}));
 }
 
 TEST(DataFiles, SecondRunReadsBackTheSameProblem) {
@@ -115,7 +121,7 @@ TEST(DataFiles, SecondRunReadsBackTheSameProblem) {
   Case cases[] = {{"default", Session{}}, {"two materials, symmetric", Session{}}};
   Session& second = cases[1].first;
   second.materials =
-      "N\n2\n181000 10300 0.28 7170\n0.02E-6 22.5E-6\n0 0.6\n0.125\n"
+      "N\n2\n181000 10300 0.28 7170\n0.02E-6 22.5E-6\n0 0.006\n0.125\n"
       "38600 8270 0.26 4140\n-8.6E-6 22.1E-6\n1E-3 0.6\n0.15\nS\n";
   second.strengths = "N\n1500 1500 40 246 68\n1062 610 31 118 72\nS\n";
   second.laminate = "N\ns\n3\n1 0\n2 -45.5\n1 90\nS\n";
@@ -129,7 +135,7 @@ TEST(DataFiles, SecondRunReadsBackTheSameProblem) {
     RunResult again = complete_run(folder, reading_all_files());
     ASSERT_FALSE(listings_of(first).empty());
     EXPECT_EQ(listings_of(again), listings_of(first));
-    EXPECT_FALSE(contains(again.output, "LO SIENTO"));
+    EXPECT_FALSE(has_file_refusal(again.output));
     // Rewritten after each confirmation with the very same bytes.
     EXPECT_EQ(folder.read_file("PROPERTY"), property);
     EXPECT_EQ(folder.read_file("FSTRS.DAT"), strengths);
@@ -180,8 +186,8 @@ TEST(DataFiles, UnreadablePropertyFileLeadsToTypedEntry) {
   const std::string files[] = {
       "",                                                          // empty
       "  \r\n\r\n",                                                // blank lines only
-      "2\n181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.6 0.125\n",  // count 2, one material
-      "1\n181000 10300 0.28 7170 dos 22.5E-6 0 0.6 0.125\n",       // a word
+      "2\n181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.006 0.125\n",  // count 2, one material
+      "1\n181000 10300 0.28 7170 dos 22.5E-6 0 0.006 0.125\n",       // a word
       "UNO\n",
   };
   for (const std::string& content : files) {
@@ -220,7 +226,7 @@ TEST(DataFiles, PropertyFileValuesMayStandOnAnyLines) {
                        "\r\n   THE   2 PROPIEDADES DE LOS MATERIALES INTRODUCIDAS:\r\n\r\n"
                        " MATL   E11        E22      NU12    G12\r\n" +
                            kTwoMaterialsListed));
-  EXPECT_FALSE(contains(run.output, "LO SIENTO"));
+  EXPECT_FALSE(contains(run.output, kMissingProperty));
 }
 
 TEST(DataFiles, PropertyFileWithCountZeroIsListedEmptyAndRewritten) {
@@ -266,7 +272,7 @@ TEST(DataFiles, StrengthFileIsTakenOnlyForTheSameNumberOfMaterials) {
     session.strengths = c.block.empty() ? "S\nS\n" : "S\n1 1 1 1 1\n2 2 2 2 2\nS\n";
     RunResult run = complete_run(folder, session);
     if (c.block.empty()) {
-      EXPECT_FALSE(contains(run.output, "LO SIENTO"));
+      EXPECT_FALSE(has_file_refusal(run.output));
     } else {
       EXPECT_EQ(occurrences(run.output, c.block), 1);
       EXPECT_EQ(folder.read_file("FSTRS.DAT"),

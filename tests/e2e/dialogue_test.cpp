@@ -130,7 +130,7 @@ const std::string kDefaultDialogue =
     " MATL   E11        E22      NU12    G12\r\n"
     "  1  0.181E+06  0.103E+05  0.28  0.717E+04\r\n"
     "\r\n MATL  ALP11     ALP22     BETA11    BETA22   ESPESOR\r\n"
-    "  1  0.200E-07 0.225E-04 0.000E+00 0.600E+00  0.125000\r\n" +
+    "  1  0.200E-07 0.225E-04 0.000E+00 0.600E-02  0.125000\r\n" +
     std::string(kConfirmation) + std::string(kStrengthFileQuestion) +
     std::string(kStrengthQuestion1) +
     "\r\n\r\n  TENSIONES DE ROTURA DE LA LAMINA PARA LOS  1 MATERIALES:\r\n\r\n"
@@ -344,9 +344,9 @@ TEST(Dialogue, NumberOfMaterialsMustLieInOneToFive) {
 
 TEST(Dialogue, NegativeExpansionSignStandsAgainstThePreviousField) {
   Session session;
-  session.materials = "N\n1\n181000 10300 0.28 7170\n-0.3E-6 22.5E-6\n0 0.6\n0.125\nS\n";
+  session.materials = "N\n1\n181000 10300 0.28 7170\n-0.3E-6 22.5E-6\n0 0.006\n0.125\nS\n";
   RunResult run = complete_run(session);
-  EXPECT_TRUE(contains(run.output, "  1 -0.300E-06 0.225E-04 0.000E+00 0.600E+00  0.125000\r\n"));
+  EXPECT_TRUE(contains(run.output, "  1 -0.300E-06 0.225E-04 0.000E+00 0.600E-02  0.125000\r\n"));
 }
 
 // --- Strengths ------------------------------------------------------------

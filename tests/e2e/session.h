@@ -18,7 +18,7 @@ struct Session {
       "1\n"
       "181000 10300 0.28 7170\n"
       "0.02E-6 22.5E-6\n"
-      "0 0.6\n"
+      "0 0.006\n"
       "0.125\n"
       "S\n";
   std::string strengths =
