@@ -2,7 +2,6 @@
 // copy of the residual stresses, and the result files of the working folder.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,12 @@ void keep_residual_stresses(LaminateProblem& problem);
 class ResultFile {
  public:
   // Opens the file for writing from its beginning; a file that cannot be
-  // opened (a folder of that name, no permission) ends the run with a
-  // FatalError naming it.
+  // opened (a folder of that name, no permission, a named pipe that nobody
+  // reads) ends the run with a FatalError naming it.
   explicit ResultFile(std::string_view name);
+  ~ResultFile();
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
 
   // Writes the whole content and closes the file; a failed write or close
   // ends the run with a FatalError naming the file.
@@ -30,7 +32,7 @@ class ResultFile {
 
  private:
   std::string name_;
-  std::ofstream file_;
+  int fd_ = -1;
 };
 
 }  // namespace quarven

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "records/fatal_error.h"
@@ -40,7 +41,9 @@ class FileDescriptor {
 };
 
 std::string read_whole_file(const char* name) {
-  FileDescriptor file(::open(name, O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  // Opened without waiting: a named pipe with no writer would otherwise hold
+  // the run at the open itself, before it can be told from a plain file.
+  FileDescriptor file(::open(name, O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
   if (file.get() < 0) fail("NO SE PUEDE ABRIR EL ARCHIVO", name, errno);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) fail("NO SE PUEDE LEER EL ARCHIVO", name, errno);
@@ -82,12 +85,27 @@ DataFileReader::DataFileReader(const char* name)
     : content_(read_whole_file(name)), source_(content_, name) {}
 
 void replace_data_file(const char* name, const std::string& content) {
+  // A link to a data file elsewhere is kept: the file it leads to is the one
+  // replaced, in its own folder.
+  std::string target = name;
+  struct stat link {};
+  if (::lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(name, nullptr);
+    if (resolved != nullptr) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
   struct stat existing {};
-  bool exists = ::stat(name, &existing) == 0;
+  bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, EISDIR);
-  if (exists && ::access(name, W_OK) != 0) fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, errno);
+  // A pipe or a device is the user's own arrangement, not ours to replace.
+  if (exists && !S_ISREG(existing.st_mode)) fail("NO ES UN ARCHIVO ORDINARIO:", name, 0);
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+    fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, errno);
+  }
 
-  std::string temporary_name = std::string(name) + ".XXXXXX";
+  std::string temporary_name = target + ".XXXXXX";
   FileDescriptor temporary(::mkstemp(temporary_name.data()));
   if (temporary.get() < 0) fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, errno);
   // mkstemp makes the file private; give it the data file's own permissions.
@@ -105,7 +123,7 @@ void replace_data_file(const char* name, const std::string& content) {
     error = errno;
   }
   if (!temporary.close() && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary_name.c_str(), name) != 0) error = errno;
+  if (error == 0 && ::rename(temporary_name.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary_name.c_str());
     fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, error);

@@ -29,9 +29,10 @@ class DataFileReader {
 
 // Replaces the data file's whole content with `content`, never leaving a
 // half-written file: the bytes go to a temporary file in the same folder,
-// which is then renamed over the data file. An existing file that the user
-// may not write, a name that is a folder, or any failure on the way ends the
-// run with a FatalError naming the file and leaves the file as it was.
+// which is then renamed over the data file (over the file a link leads to,
+// for a link). An existing file that the user may not write, a name that is
+// a folder, a pipe or a device, or any failure on the way ends the run with a
+// FatalError naming the file and leaves the file as it was.
 void replace_data_file(const char* name, const std::string& content);
 
 }  // namespace quarven

@@ -108,5 +108,16 @@ TEST_F(DataFileTest, FileTheUserMayNotWriteIsLeftAsItWas) {
   EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(DataFileTest, ALinkedDataFileIsReplacedWhereItLiesAndTheLinkKept) {
+  // A library of materials shared by several working folders.
+  fs::create_directory("library");
+  std::ofstream("library/PROPERTY", std::ios::binary) << "old";
+  fs::create_symlink("library/PROPERTY", "PROPERTY");
+  replace_data_file("PROPERTY", "           0\r\n");
+  EXPECT_TRUE(fs::is_symlink("PROPERTY"));
+  EXPECT_EQ(content_of("library/PROPERTY"), "           0\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("library"), fs::directory_iterator()), 1);
+}
+
 }  // namespace
 }  // namespace quarven
