@@ -90,7 +90,7 @@ fuzz: deps-fuzz
 	  ( set -o pipefail; cd fuzz/out && $(CURDIR)/build-fuzz/fuzz/$${t}_fuzz \
 	      -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
 	      $(CURDIR)/fuzz/out/$$t $(CURDIR)/fuzz/corpus/$$t 2>&1 \
-	    | grep -E "^(#[0-9]+ +DONE|stat::|Done|==[0-9]+==|SUMMARY|artifact)" ) || exit 1; \
+	    | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|Done|==[0-9]+==|SUMMARY|artifact)" ) || exit 1; \
 	done
 
 clean:
