@@ -40,6 +40,8 @@ class FileDescriptor {
   int fd_;
 };
 
+constexpr size_t kLargestDataFile = 16 << 20;
+
 std::string read_whole_file(const char* name) {
   // Opened without waiting: a named pipe with no writer would otherwise hold
   // the run at the open itself, before it can be told from a plain file.
@@ -50,6 +52,10 @@ std::string read_whole_file(const char* name) {
   // Only a plain file has an end: a device or a pipe could feed the dialogue
   // without end or block it.
   if (!S_ISREG(info.st_mode)) fail("NO ES UN ARCHIVO ORDINARIO:", name, 0);
+  // The largest data file holds a few kilobytes; one of many megabytes is
+  // no data file of this program, and taken whole it could exhaust memory.
+  if (info.st_size > static_cast<off_t>(kLargestDataFile))
+    fail("ARCHIVO DEMASIADO GRANDE:", name, 0);
   std::string content;
   char buffer[4096];
   while (true) {
@@ -60,6 +66,7 @@ std::string read_whole_file(const char* name) {
       fail("NO SE PUEDE LEER EL ARCHIVO", name, errno);
     }
     content.append(buffer, static_cast<size_t>(got));
+    if (content.size() > kLargestDataFile) fail("ARCHIVO DEMASIADO GRANDE:", name, 0);
   }
   return content;
 }

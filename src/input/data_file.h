@@ -12,8 +12,8 @@ namespace quarven {
 // A data file opened for reading. A missing file is created empty, so that
 // the caller meets an empty file; the content is taken in whole and the file
 // closed at once, so nothing stays open while the next question waits.
-// A name that is not a plain file, or a file that cannot be created or read,
-// ends the run with a FatalError naming it.
+// A name that is not a plain file, a file of more than 16 MiB, or a file that
+// cannot be created or read ends the run with a FatalError naming it.
 class DataFileReader {
  public:
   explicit DataFileReader(const char* name);

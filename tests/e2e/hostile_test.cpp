@@ -367,7 +367,7 @@ TEST(Hostile, InputCutAfterEveryLineEndsAtOnceAndLeavesUnconfirmedFilesAsTheyWer
 
 // --- Files that are not what they should be -----------------------------------
 
-enum class Kind { folder, pipe, unreadable, read_only };
+enum class Kind { folder, pipe, unreadable, read_only, oversized };
 
 const char* name_of(Kind kind) {
   switch (kind) {
@@ -379,6 +379,8 @@ const char* name_of(Kind kind) {
       return "unreadable";
     case Kind::read_only:
       return "read-only";
+    case Kind::oversized:
+      return "of a gigabyte";
   }
   return "";
 }
@@ -400,6 +402,9 @@ void make(const TempFolder& folder, const char* name, Kind kind) {
     case Kind::read_only:
       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       break;
+    case Kind::oversized:
+      fs::resize_file(path, std::uintmax_t{1} << 30);  // sparse: no gigabyte on the disk
+      break;
   }
 }
 
@@ -409,6 +414,11 @@ std::string state_of(const TempFolder& folder, const char* name) {
   fs::file_status status = fs::symlink_status(path);
   if (fs::is_directory(status)) return "<folder>";
   if (fs::is_fifo(status)) return "<pipe>";
+  if (fs::file_size(path) > (1u << 20)) {
+    std::string size = std::to_string(fs::file_size(path));
+    size.append(" bytes");
+    return size;
+  }
   fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
   return folder.read_file(name);
 }
@@ -438,6 +448,7 @@ TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
     }
     cases.push_back({file, Kind::unreadable, "files read", reading.text()});
     cases.push_back({file, Kind::read_only, "files read", reading.text()});
+    cases.push_back({file, Kind::oversized, "files read", reading.text()});
   }
   for (Kind kind : {Kind::folder, Kind::pipe, Kind::read_only}) {
     cases.push_back({"Answer.txt", kind, "given loads", reading.text()});
@@ -451,7 +462,7 @@ TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
     const std::string earlier = state_of(folder, c.file);
     make(folder, c.file, c.kind);  // reading it back for the comparison undid a permission
     // Permissions do not bind the superuser: the run may then end regularly.
-    const bool binds = c.kind == Kind::folder || c.kind == Kind::pipe || !superuser;
+    const bool binds = (c.kind != Kind::unreadable && c.kind != Kind::read_only) || !superuser;
     RunResult run = run_quarven(folder.path(), c.input, kWholeRun);
     EXPECT_TRUE(ended_soundly(run, binds ? Outcome::diagnostic : Outcome::either));
     if (run.exit_status == 1) {
