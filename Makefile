@@ -85,7 +85,7 @@ fuzz: deps-fuzz
 	  -DQUARVEN_FUZZ=ON -DQUARVEN_TESTS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p fuzz/out/$$t; \
+	  mkdir -p fuzz/out/$$t fuzz/corpus/$$t; \
 	  echo "== fuzzing $$t for $(FUZZ_SECONDS) s"; \
 	  ( set -o pipefail; cd fuzz/out && $(CURDIR)/build-fuzz/fuzz/$${t}_fuzz \
 	      -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
