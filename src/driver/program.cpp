@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "driver/analysis.h"
@@ -23,6 +24,14 @@ constexpr RecordFormat kBanner{
 
 constexpr RecordFormat kPausePrompt{
     R"(" PULSE INTRO PARA TERMINAR, O ESCRIBA UNA ORDEN DEL SISTEMA:")"};
+
+// Ends the run with one diagnostic line after everything already written.
+int report_fatal(Console& console, std::ostream& errors, const char* message) {
+  console.output.flush();
+  errors << "QUARVEN: " << message << '\n';
+  errors.flush();
+  return 1;
+}
 
 }  // namespace
 
@@ -54,10 +63,11 @@ int run_program(Console& console, std::ostream& errors) {
       analyse_given_loads(problem, console);
     }
   } catch (const FatalError& error) {
-    console.output.flush();
-    errors << "QUARVEN: " << error.what() << '\n';
-    errors.flush();
-    return 1;
+    return report_fatal(console, errors, error.what());
+  } catch (const std::bad_alloc&) {
+    // Only a console line of gigabytes can exhaust memory: the record
+    // itself is static and nothing else grows with the input.
+    return report_fatal(console, errors, "MEMORIA INSUFICIENTE PARA LEER LA CONSOLA");
   }
   console.output.flush();
   return 0;
