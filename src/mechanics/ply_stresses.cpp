@@ -37,24 +37,29 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
                              PlyStresses& stress_xy) {
   const int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
-    for (int c = 1; c <= 3; ++c) {
-      stress_xy(c, k, 1) = 0.0f;
-      stress_xy(c, k, 2) = 0.0f;
+    // Only the mechanical strain (total minus free expansion, thermal first)
+    // is stressed; both faces share the ply's free strain. Each mechanical
+    // strain is formed once, in double, and serves all three stress
+    // components: the same value the sum of every component would form.
+    double mechanical_1[3];
+    double mechanical_2[3];
+    for (int j = 1; j <= 3; ++j) {
+      const double thermal = double(delta_temperature) * alpha_xy(j, k);
+      const double moist = double(delta_moisture) * beta_xy(j, k);
+      mechanical_1[j - 1] = strains(j, k) - thermal - moist;
+      mechanical_2[j - 1] = strains(j, k + 1) - thermal - moist;
     }
-  }
-  for (int k = 1; k <= count; ++k) {
     for (int c = 1; c <= 3; ++c) {
+      // Running sums held in floats: each step is rounded as it is stored.
+      float face_1 = 0.0f;
+      float face_2 = 0.0f;
       for (int j = 1; j <= 3; ++j) {
         const double q = qbar(c, j, k);
-        const double thermal = double(delta_temperature) * alpha_xy(j, k);
-        const double moist = double(delta_moisture) * beta_xy(j, k);
-        // Only the mechanical strain (total minus free expansion, thermal
-        // first) is stressed; both faces share the ply's free strain.
-        stress_xy(c, k, 1) =
-            static_cast<float>(double(stress_xy(c, k, 1)) + (strains(j, k) - thermal - moist) * q);
-        stress_xy(c, k, 2) = static_cast<float>(double(stress_xy(c, k, 2)) +
-                                                (strains(j, k + 1) - thermal - moist) * q);
+        face_1 = static_cast<float>(double(face_1) + mechanical_1[j - 1] * q);
+        face_2 = static_cast<float>(double(face_2) + mechanical_2[j - 1] * q);
       }
+      stress_xy(c, k, 1) = face_1;
+      stress_xy(c, k, 2) = face_2;
     }
   }
 }
