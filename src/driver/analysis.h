@@ -9,8 +9,9 @@
 namespace quarven {
 
 // The preparation sequence, once per run: [Q], [Qbar], thermal then moisture
-// expansion coefficients in laminate axes, z and [ABD], [abd], then the
-// thermal and moisture resultants.
+// expansion coefficients in laminate axes, z and [ABD], [abd], the thermal
+// and moisture resultants, then the direction cosines of every ply that each
+// stress analysis rotates its stresses with.
 void prepare_laminate(LaminateProblem& problem);
 
 // One stress analysis for the current mechanical_loads, thermal and moisture

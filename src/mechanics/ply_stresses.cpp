@@ -64,15 +64,26 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
   }
 }
 
-void rotate_ply_stresses(int ply_count, const PlyTable& plies, const PlyStresses& stress_xy,
-                         PlyStresses& stress_12) {
+void compute_ply_rotations(int ply_count, const PlyTable& plies, PlyRotations& rotations) {
   const int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
     const float theta = plies(k).angle_rad;
-    const float c = fcos(theta);
-    const float s = fsin(theta);
-    const float c2 = static_cast<float>(double(c) * c);
-    const float s2 = static_cast<float>(double(s) * s);
+    PlyRotation& r = rotations(k);
+    r.c = fcos(theta);
+    r.s = fsin(theta);
+    r.c2 = static_cast<float>(double(r.c) * r.c);
+    r.s2 = static_cast<float>(double(r.s) * r.s);
+  }
+}
+
+void rotate_ply_stresses(int ply_count, const PlyRotations& rotations, const PlyStresses& stress_xy,
+                         PlyStresses& stress_12) {
+  const int count = plies_in_tables(ply_count);
+  for (int k = 1; k <= count; ++k) {
+    const float c = rotations(k).c;
+    const float s = rotations(k).s;
+    const float c2 = rotations(k).c2;
+    const float s2 = rotations(k).s2;
     for (int face = 1; face <= 2; ++face) {
       const double sxx = stress_xy(1, k, face);
       const double syy = stress_xy(2, k, face);

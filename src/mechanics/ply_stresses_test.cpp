@@ -30,7 +30,8 @@ TEST(PlyStresses, SinglePlyUnderUnitTensionCarriesOneOverThickness) {
   compute_interface_strains(p->ply_count, p->midplane_strains, p->z, p->interface_strains);
   compute_ply_stresses_xy(p->ply_count, 0.0f, 0.0f, p->alpha_xy, p->beta_xy, p->qbar_matrix,
                           p->interface_strains, p->ply_stress_xy);
-  rotate_ply_stresses(p->ply_count, p->plies, p->ply_stress_xy, p->ply_stress_12);
+  compute_ply_rotations(p->ply_count, p->plies, p->ply_rotations);
+  rotate_ply_stresses(p->ply_count, p->ply_rotations, p->ply_stress_xy, p->ply_stress_12);
 
   for (int face = 1; face <= 2; ++face) {
     SCOPED_TRACE(face);
@@ -114,7 +115,9 @@ TEST(PlyStresses, RotationIntoFibreAxes) {
     }
   }
   const PlyStresses before = xy;
-  rotate_ply_stresses(k, plies, xy, ply_axes);
+  PlyRotations rotations;
+  compute_ply_rotations(k, plies, rotations);
+  rotate_ply_stresses(k, rotations, xy, ply_axes);
 
   k = 0;
   for (const Case& c : cases) {
