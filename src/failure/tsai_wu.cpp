@@ -26,9 +26,23 @@ TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength) {
 
 void apply_tsai_wu_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
+  // The coefficients depend on the strengths alone: each material's are
+  // worked out once per call, when its first ply comes up, not once per ply.
+  TsaiWuCoefficients coefficients[MAX_MATERIALS];
+  bool worked_out[MAX_MATERIALS] = {};
   for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    const TsaiWuCoefficients f =
-        tsai_wu_coefficients(problem.strengths(problem.plies(ply).material));
+    const int material = problem.plies(ply).material;
+    const MaterialStrength& strength = problem.strengths(material);
+    TsaiWuCoefficients f;
+    if (material >= 1 && material <= MAX_MATERIALS) {
+      if (!worked_out[material - 1]) {
+        coefficients[material - 1] = tsai_wu_coefficients(strength);
+        worked_out[material - 1] = true;
+      }
+      f = coefficients[material - 1];
+    } else {
+      f = tsai_wu_coefficients(strength);  // never cached outside the tables
+    }
     const double f1 = f.f1;
     const double f2 = f.f2;
     const double f11 = f.f11;
