@@ -1,5 +1,6 @@
 #include "mechanics/ply_stresses.h"
 
+#include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
 namespace quarven {
@@ -39,27 +40,23 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
   for (int k = 1; k <= count; ++k) {
     // Only the mechanical strain (total minus free expansion, thermal first)
     // is stressed; both faces share the ply's free strain. Each mechanical
-    // strain is formed once, in double, and serves all three stress
-    // components: the same value the sum of every component would form.
-    double mechanical_1[3];
-    double mechanical_2[3];
+    // strain is formed once, in double, for both faces side by side, and
+    // serves all three stress components.
+    FacePair mechanical[3];
     for (int j = 1; j <= 3; ++j) {
       const double thermal = double(delta_temperature) * alpha_xy(j, k);
       const double moist = double(delta_moisture) * beta_xy(j, k);
-      mechanical_1[j - 1] = strains(j, k) - thermal - moist;
-      mechanical_2[j - 1] = strains(j, k + 1) - thermal - moist;
+      mechanical[j - 1] = face_pair(strains(j, k), strains(j, k + 1)) - thermal - moist;
     }
     for (int c = 1; c <= 3; ++c) {
-      // Running sums held in floats: each step is rounded as it is stored.
-      float face_1 = 0.0f;
-      float face_2 = 0.0f;
+      // The running sums of both faces, each step rounded as it is stored.
+      FacePair sum = {0.0, 0.0};
       for (int j = 1; j <= 3; ++j) {
         const double q = qbar(c, j, k);
-        face_1 = static_cast<float>(double(face_1) + mechanical_1[j - 1] * q);
-        face_2 = static_cast<float>(double(face_2) + mechanical_2[j - 1] * q);
+        sum = stored_as_float(sum + mechanical[j - 1] * q);
       }
-      stress_xy(c, k, 1) = face_1;
-      stress_xy(c, k, 2) = face_2;
+      stress_xy(c, k, 1) = static_cast<float>(sum[0]);
+      stress_xy(c, k, 2) = static_cast<float>(sum[1]);
     }
   }
 }
@@ -84,14 +81,17 @@ void rotate_ply_stresses(int ply_count, const PlyRotations& rotations, const Ply
     const float s = rotations(k).s;
     const float c2 = rotations(k).c2;
     const float s2 = rotations(k).s2;
+    // Both faces side by side.
+    const FacePair sxx = face_pair(stress_xy(1, k, 1), stress_xy(1, k, 2));
+    const FacePair syy = face_pair(stress_xy(2, k, 1), stress_xy(2, k, 2));
+    const FacePair txy = face_pair(stress_xy(3, k, 1), stress_xy(3, k, 2));
+    const FloatPair s11 = rounded_to_float(double(c2) * sxx + double(s2) * syy + 2.0 * s * c * txy);
+    const FloatPair s22 = rounded_to_float(double(s2) * sxx + double(c2) * syy - 2.0 * s * c * txy);
+    const FloatPair t12 = rounded_to_float(double(s) * c * (syy - sxx) + (double(c2) - s2) * txy);
     for (int face = 1; face <= 2; ++face) {
-      const double sxx = stress_xy(1, k, face);
-      const double syy = stress_xy(2, k, face);
-      const double txy = stress_xy(3, k, face);
-      stress_12(1, k, face) = static_cast<float>(c2 * sxx + s2 * syy + 2.0 * s * c * txy);
-      stress_12(2, k, face) = static_cast<float>(s2 * sxx + c2 * syy - 2.0 * s * c * txy);
-      stress_12(3, k, face) =
-          static_cast<float>(double(s) * c * (syy - sxx) + (double(c2) - s2) * txy);
+      stress_12(1, k, face) = s11[face - 1];
+      stress_12(2, k, face) = s22[face - 1];
+      stress_12(3, k, face) = t12[face - 1];
     }
   }
 }
