@@ -24,11 +24,12 @@ struct FaceQuadratic {
 };
 
 // The quadratics of both faces of one ply, worked out side by side: one
-// division instruction serves both faces, and the eleven divisions of each
-// face are most of this criterion's time. The discriminant and the roots are worked out even where
-// the face will not need them (A = 0 gives infinite or undefined roots, which are then unused); the
-// square root wherever the discriminant is not negative (an undefined one gives undefined roots, as
-// it always has).
+// division instruction serves both faces, and the twelve divisions of each
+// face are most of this criterion's time. Everything is worked out even
+// where it will not be needed (A = 0 gives infinite or undefined roots; a
+// face after one that ends the evaluation is never looked at); the square
+// root wherever the discriminant is not negative (an undefined one gives
+// undefined roots, as it always has).
 void ply_quadratics(const LaminateProblem& problem, int ply, FaceQuadratic (&faces)[FACES]) {
   const MaterialStrength& strength = problem.strengths(problem.plies(ply).material);
   const PlyStresses& load = problem.ply_stress_12;
@@ -77,11 +78,17 @@ void ply_quadratics(const LaminateProblem& problem, int ply, FaceQuadratic (&fac
 
 void apply_tsai_hill_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
-  for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    FaceQuadratic quadratics[FACES];
-    ply_quadratics(problem, ply, quadratics);
+  const int ply_count = problem.ply_count < MAX_PLIES ? problem.ply_count : MAX_PLIES;
+
+  // The quadratics of all plies first, the decisions after: with no branch
+  // waiting on a ply's chain of divisions and square roots, the divider
+  // works on the next plies meanwhile.
+  FaceQuadratic quadratics[MAX_PLIES][FACES];
+  for (int ply = 1; ply <= ply_count; ++ply) ply_quadratics(problem, ply, quadratics[ply - 1]);
+
+  for (int ply = 1; ply <= ply_count; ++ply) {
     for (int face = 1; face <= FACES; ++face) {
-      const FaceQuadratic& q = quadratics[face - 1];
+      const FaceQuadratic& q = quadratics[ply - 1][face - 1];
 
       // The residual stresses alone already give an index above 1: the ply
       // fails before any load, whichever way the load points.
