@@ -16,7 +16,9 @@ void prepare_laminate(LaminateProblem& problem);
 
 // One stress analysis for the current mechanical_loads, thermal and moisture
 // resultants and temperature and moisture changes: mid-plane deformation,
-// interface strains, ply stresses in x-y, ply stresses in 1-2.
+// interface strains, ply stresses in x-y, ply stresses in 1-2 (rotated with
+// the direction cosines prepare_laminate worked out: a changed fibre angle
+// needs a new preparation).
 void run_stress_analysis(LaminateProblem& problem);
 
 // Calls the criterion that problem.criterion selects (1 maximum stress,
