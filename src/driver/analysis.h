@@ -9,13 +9,16 @@
 namespace quarven {
 
 // The preparation sequence, once per run: [Q], [Qbar], thermal then moisture
-// expansion coefficients in laminate axes, z and [ABD], [abd], then the
-// thermal and moisture resultants.
+// expansion coefficients in laminate axes, z and [ABD], [abd], the thermal
+// and moisture resultants, then the direction cosines of every ply that each
+// stress analysis rotates its stresses with.
 void prepare_laminate(LaminateProblem& problem);
 
 // One stress analysis for the current mechanical_loads, thermal and moisture
 // resultants and temperature and moisture changes: mid-plane deformation,
-// interface strains, ply stresses in x-y, ply stresses in 1-2.
+// interface strains, ply stresses in x-y, ply stresses in 1-2 (rotated with
+// the direction cosines prepare_laminate worked out: a changed fibre angle
+// needs a new preparation).
 void run_stress_analysis(LaminateProblem& problem);
 
 // Calls the criterion that problem.criterion selects (1 maximum stress,

@@ -109,6 +109,18 @@ struct Ply {
   float angle_rad = 0;    // float(pi * angle_deg / 180); the only angle the mechanics use
 };
 
+// The direction cosines that rotate a ply's stresses from laminate axes into
+// fibre axes: c = float(cos angle), s = float(sin angle), c2 = float(c*c),
+// s2 = float(s*s). They depend on the fibre angle alone, so they are worked
+// out once per run instead of in each of the envelope's two thousand stress
+// analyses.
+struct PlyRotation {
+  float c = 0;
+  float s = 0;
+  float c2 = 0;
+  float s2 = 0;
+};
+
 struct EnvelopePoint {
   float first_value = 0;   // first chosen resultant at first-ply failure
   float second_value = 0;  // second chosen resultant at first-ply failure
@@ -145,6 +157,7 @@ struct LaminateProblem {
   Matrix1<float, 6, 6> abd_inverse;
   Resultants thermal_resultants;
   Resultants moisture_resultants;
+  Vector1<PlyRotation, MAX_PLIES> ply_rotations;  // of each ply's fibre angle
 
   // Analysis.
   Resultants mechanical_loads;

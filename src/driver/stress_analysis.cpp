@@ -34,6 +34,7 @@ void prepare_laminate(LaminateProblem& problem) {
                                problem.alpha_xy, problem.z, problem.thermal_resultants);
   compute_expansion_resultants(problem.ply_count, problem.delta_moisture, problem.qbar_matrix,
                                problem.beta_xy, problem.z, problem.moisture_resultants);
+  compute_ply_rotations(problem.ply_count, problem.plies, problem.ply_rotations);
 }
 
 void run_stress_analysis(LaminateProblem& problem) {
@@ -45,7 +46,7 @@ void run_stress_analysis(LaminateProblem& problem) {
   compute_ply_stresses_xy(problem.ply_count, problem.delta_temperature, problem.delta_moisture,
                           problem.alpha_xy, problem.beta_xy, problem.qbar_matrix,
                           problem.interface_strains, problem.ply_stress_xy);
-  rotate_ply_stresses(problem.ply_count, problem.plies, problem.ply_stress_xy,
+  rotate_ply_stresses(problem.ply_count, problem.ply_rotations, problem.ply_stress_xy,
                       problem.ply_stress_12);
 }
 

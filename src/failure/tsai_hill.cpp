@@ -2,6 +2,7 @@
 // scaled by t, the failure index of the total stress r + t * s reaches 1 where
 // A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone.
 #include "failure/criteria.h"
+#include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
 namespace quarven {
@@ -12,71 +13,113 @@ float without_negative_zero(float t) {
   return t == 0.0f ? 0.0f : t;
 }
 
+// The quadratic A t^2 + B t + C of one face and the two roots of
+// A t^2 + B t + C = 0, each value rounded to float as it is stored.
+struct FaceQuadratic {
+  float a = 0;
+  float b = 0;
+  float c = 0;
+  float d = 0;
+  float roots[2] = {};
+};
+
+// The quadratics of both faces of one ply, worked out side by side: one
+// division instruction serves both faces, and the twelve divisions of each
+// face are most of this criterion's time. Everything is worked out even
+// where it will not be needed (A = 0 gives infinite or undefined roots; a
+// face after one that ends the evaluation is never looked at); the square
+// root wherever the discriminant is not negative (an undefined one gives
+// undefined roots, as it always has).
+void ply_quadratics(const LaminateProblem& problem, int ply, FaceQuadratic (&faces)[FACES]) {
+  const MaterialStrength& strength = problem.strengths(problem.plies(ply).material);
+  const PlyStresses& load = problem.ply_stress_12;
+  const PlyStresses& residual = problem.residual_stress_12;
+  const FacePair s1 = face_pair(load(1, ply, 1), load(1, ply, 2));
+  const FacePair s2 = face_pair(load(2, ply, 1), load(2, ply, 2));
+  const FacePair s6 = face_pair(load(3, ply, 1), load(3, ply, 2));
+  const FacePair r1 = face_pair(residual(1, ply, 1), residual(1, ply, 2));
+  const FacePair r2 = face_pair(residual(2, ply, 1), residual(2, ply, 2));
+  const FacePair r6 = face_pair(residual(3, ply, 1), residual(3, ply, 2));
+
+  // The strengths on the side the load drives each face towards; a zero
+  // load stress takes the tension strength.
+  FacePair x;
+  FacePair y;
+  for (int i = 0; i < FACES; ++i) {
+    x[i] = s1[i] < 0.0 ? strength.sig11_compression : strength.sig11_tension;
+    y[i] = s2[i] < 0.0 ? strength.sig22_compression : strength.sig22_tension;
+  }
+  const double s = strength.sig12_shear;
+  const FacePair xx = x * x;
+  const FacePair yy = y * y;
+  const double ss = s * s;
+
+  const FloatPair c = rounded_to_float((r1 * r1 - r1 * r2) / xx + r2 * r2 / yy + r6 * r6 / ss - 1);
+  const FloatPair a =
+      rounded_to_float((s1 * s1) / xx - (s1 * s2) / xx + (s2 * s2) / yy + (s6 * s6) / ss);
+  const FloatPair b = rounded_to_float((2 * r1 * s1 - r1 * s2 - r2 * s1) / xx + 2 * r2 * s2 / yy +
+                                       2 * r6 * s6 / ss);
+  const FacePair a_d = face_pair(a[0], a[1]);
+  const FacePair b_d = face_pair(b[0], b[1]);
+  const FacePair c_d = face_pair(c[0], c[1]);
+  const FloatPair d = rounded_to_float(b_d * b_d - 4 * a_d * c_d);
+  FacePair root_d = {};
+  for (int i = 0; i < FACES; ++i) {
+    if (!(d[i] < 0.0f)) root_d[i] = fsqrt(d[i]);
+  }
+  const FloatPair plus = rounded_to_float((-b_d + root_d) / (2 * a_d));
+  const FloatPair minus = rounded_to_float((-b_d - root_d) / (2 * a_d));
+  for (int i = 0; i < FACES; ++i) {
+    faces[i] = FaceQuadratic{a[i], b[i], c[i], d[i], {plus[i], minus[i]}};
+  }
+}
+
 }  // namespace
 
 void apply_tsai_hill_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
-  for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    const MaterialStrength& strength = problem.strengths(problem.plies(ply).material);
-    for (int face = 1; face <= FACES; ++face) {
-      const float s1 = problem.ply_stress_12(1, ply, face);
-      const float s2 = problem.ply_stress_12(2, ply, face);
-      const float s6 = problem.ply_stress_12(3, ply, face);
-      const double r1 = problem.residual_stress_12(1, ply, face);
-      const double r2 = problem.residual_stress_12(2, ply, face);
-      const double r6 = problem.residual_stress_12(3, ply, face);
+  const int ply_count = problem.ply_count < MAX_PLIES ? problem.ply_count : MAX_PLIES;
 
-      // The strengths on the side the load drives the ply towards; a zero
-      // load stress takes the tension strength.
-      const double x = s1 < 0.0f ? strength.sig11_compression : strength.sig11_tension;
-      const double y = s2 < 0.0f ? strength.sig22_compression : strength.sig22_tension;
-      const double s = strength.sig12_shear;
-      const double xx = x * x;
-      const double yy = y * y;
-      const double ss = s * s;
+  // The quadratics of all plies first, the decisions after: with no branch
+  // waiting on a ply's chain of divisions and square roots, the divider
+  // works on the next plies meanwhile.
+  FaceQuadratic quadratics[MAX_PLIES][FACES];
+  for (int ply = 1; ply <= ply_count; ++ply) ply_quadratics(problem, ply, quadratics[ply - 1]);
+
+  for (int ply = 1; ply <= ply_count; ++ply) {
+    for (int face = 1; face <= FACES; ++face) {
+      const FaceQuadratic& q = quadratics[ply - 1][face - 1];
 
       // The residual stresses alone already give an index above 1: the ply
       // fails before any load, whichever way the load points.
-      const float c =
-          static_cast<float>((r1 * r1 - r1 * r2) / xx + r2 * r2 / yy + r6 * r6 / ss - 1);
-      if (c > 0.0f) {
+      if (q.c > 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
         return;
       }
-
-      const float a = static_cast<float>((double(s1) * s1) / xx - (double(s1) * s2) / xx +
-                                         (double(s2) * s2) / yy + (double(s6) * s6) / ss);
-      const float b = static_cast<float>((2 * r1 * s1 - r1 * s2 - r2 * s1) / xx + 2 * r2 * s2 / yy +
-                                         2 * r6 * s6 / ss);
 
       // The smallest load factor t >= 0 at which the index reaches 1. With
       // C <= 0 and A > 0 the roots have opposite signs (or one is zero).
       bool has_candidate = false;
       float candidate = 0.0f;
-      if (a == 0.0f) {
+      if (q.a == 0.0f) {
         // No quadratic term: either the load leaves the face unstressed (B = 0
         // as well, no candidate), or the chosen transverse strength exceeds
         // twice the longitudinal one and the index is linear along this load.
-        if (b != 0.0f) {
-          const float root = static_cast<float>(-static_cast<double>(c) / b);
+        if (q.b != 0.0f) {
+          const float root = static_cast<float>(-static_cast<double>(q.c) / q.b);
           if (root >= 0.0f) {
             has_candidate = true;
             candidate = root;
           }
         }
       } else {
-        const float d = static_cast<float>(double(b) * b - 4 * double(a) * c);
         // No real root, which with C <= 0 needs A < 0 (the same weak-fibre
         // material): the ply is reported as failing without load.
-        if (d < 0.0f) {
+        if (q.d < 0.0f) {
           problem.critical_ply = FAILS_WITHOUT_LOAD;
           return;
         }
-        const float root_d = fsqrt(d);
-        const float roots[2] = {
-            static_cast<float>((-static_cast<double>(b) + root_d) / (2 * double(a))),
-            static_cast<float>((-static_cast<double>(b) - root_d) / (2 * double(a)))};
-        for (const float root : roots) {
+        for (const float root : q.roots) {
           if (root >= 0.0f && (!has_candidate || root < candidate)) {
             has_candidate = true;
             candidate = root;

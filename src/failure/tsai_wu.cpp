@@ -3,6 +3,7 @@
 // A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone. The
 // load factor is the larger root, the one reached by loading forwards.
 #include "failure/criteria.h"
+#include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
 namespace quarven {
@@ -26,47 +27,74 @@ TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength) {
 
 void apply_tsai_wu_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
+  // The coefficients depend on the strengths alone: each material's are
+  // worked out once per call, when its first ply comes up, not once per ply.
+  TsaiWuCoefficients coefficients[MAX_MATERIALS];
+  bool worked_out[MAX_MATERIALS] = {};
   for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    const TsaiWuCoefficients f =
-        tsai_wu_coefficients(problem.strengths(problem.plies(ply).material));
+    const int material = problem.plies(ply).material;
+    const MaterialStrength& strength = problem.strengths(material);
+    TsaiWuCoefficients f;
+    if (material >= 1 && material <= MAX_MATERIALS) {
+      if (!worked_out[material - 1]) {
+        coefficients[material - 1] = tsai_wu_coefficients(strength);
+        worked_out[material - 1] = true;
+      }
+      f = coefficients[material - 1];
+    } else {
+      f = tsai_wu_coefficients(strength);  // never cached outside the tables
+    }
     const double f1 = f.f1;
     const double f2 = f.f2;
     const double f11 = f.f11;
     const double f22 = f.f22;
     const double f66 = f.f66;
     const double f12 = f.f12;
-    for (int face = 1; face <= FACES; ++face) {
-      const double s1 = problem.ply_stress_12(1, ply, face);
-      const double s2 = problem.ply_stress_12(2, ply, face);
-      const double s6 = problem.ply_stress_12(3, ply, face);
-      const double r1 = problem.residual_stress_12(1, ply, face);
-      const double r2 = problem.residual_stress_12(2, ply, face);
-      const double r6 = problem.residual_stress_12(3, ply, face);
 
+    // Both faces of the ply side by side (lane 0 face 1, lane 1 face 2),
+    // every value rounded to float as it is stored; the decisions then take
+    // the faces one by one. The discriminant and the root are worked out
+    // even where the face will not need them: A = 0 gives an infinite or
+    // undefined root, which is then unused.
+    const PlyStresses& load = problem.ply_stress_12;
+    const PlyStresses& residual = problem.residual_stress_12;
+    const FacePair s1 = face_pair(load(1, ply, 1), load(1, ply, 2));
+    const FacePair s2 = face_pair(load(2, ply, 1), load(2, ply, 2));
+    const FacePair s6 = face_pair(load(3, ply, 1), load(3, ply, 2));
+    const FacePair r1 = face_pair(residual(1, ply, 1), residual(1, ply, 2));
+    const FacePair r2 = face_pair(residual(2, ply, 1), residual(2, ply, 2));
+    const FacePair r6 = face_pair(residual(3, ply, 1), residual(3, ply, 2));
+    const FloatPair c = rounded_to_float(f1 * r1 + f2 * r2 + f11 * (r1 * r1) + f22 * (r2 * r2) +
+                                         f66 * (r6 * r6) + 2 * f12 * r1 * r2 - 1);
+    const FloatPair a =
+        rounded_to_float(f11 * (s1 * s1) + f22 * (s2 * s2) + f66 * (s6 * s6) + 2 * f12 * s1 * s2);
+    const FloatPair b = rounded_to_float(f1 * s1 + f2 * s2 + 2 * f11 * r1 * s1 + 2 * f22 * r2 * s2 +
+                                         2 * f66 * r6 * s6 + 2 * f12 * (r1 * s2 + r2 * s1));
+    const FacePair a_d = face_pair(a[0], a[1]);
+    const FacePair b_d = face_pair(b[0], b[1]);
+    const FloatPair d = rounded_to_float(b_d * b_d - 4 * a_d * face_pair(c[0], c[1]));
+    FacePair root_d = {};
+    for (int i = 0; i < FACES; ++i) {
+      if (!(d[i] < 0.0f)) root_d[i] = fsqrt(d[i]);
+    }
+    const FloatPair t = rounded_to_float((-b_d + root_d) / (2 * a_d));
+
+    for (int face = 1; face <= FACES; ++face) {
+      const int i = face - 1;
       // The residual stresses alone already give an index above 1: the ply
       // fails before any load, whichever way the load points.
-      const float c = static_cast<float>(f1 * r1 + f2 * r2 + f11 * (r1 * r1) + f22 * (r2 * r2) +
-                                         f66 * (r6 * r6) + 2 * f12 * r1 * r2 - 1);
-      if (c > 0.0f) {
+      if (c[i] > 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
         return;
       }
-
-      const float a = static_cast<float>(f11 * (s1 * s1) + f22 * (s2 * s2) + f66 * (s6 * s6) +
-                                         2 * f12 * s1 * s2);
-      const float b = static_cast<float>(f1 * s1 + f2 * s2 + 2 * f11 * r1 * s1 + 2 * f22 * r2 * s2 +
-                                         2 * f66 * r6 * s6 + 2 * f12 * (r1 * s2 + r2 * s1));
       // A vanishes only when the load leaves the face unstressed: no ratio.
-      if (a == 0.0f) continue;
-
-      const float d = static_cast<float>(double(b) * b - 4 * double(a) * c);
-      if (d < 0.0f) {
+      if (a[i] == 0.0f) continue;
+      if (d[i] < 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
         return;
       }
-      const float t = static_cast<float>((-static_cast<double>(b) + fsqrt(d)) / (2 * double(a)));
-      if (t < problem.load_factor) {
-        problem.load_factor = t;
+      if (t[i] < problem.load_factor) {
+        problem.load_factor = t[i];
         problem.critical_ply = ply;
       }
     }

@@ -13,6 +13,7 @@ using PlyVectors = Matrix1<float, 3, MAX_PLIES>;              // (component, ply
 using InterfaceCoordinates = Vector1<float, MAX_INTERFACES>;  // z(1..ply_count+1)
 using InterfaceStrains = Matrix1<float, 3, MAX_INTERFACES>;   // (component, interface)
 using PlyTable = Vector1<Ply, MAX_PLIES>;
+using PlyRotations = Vector1<PlyRotation, MAX_PLIES>;
 using MaterialValues = Vector1<float, MAX_MATERIALS>;  // one value per material
 using Matrix6 = Matrix1<float, 6, 6>;
 using Deformation = Vector1<float, 6>;  // EPSxx, EPSyy, GAMxy, kxx, kyy, kxy

@@ -1,5 +1,6 @@
 #include "mechanics/ply_stresses.h"
 
+#include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
 namespace quarven {
@@ -37,45 +38,60 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
                              PlyStresses& stress_xy) {
   const int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
-    for (int c = 1; c <= 3; ++c) {
-      stress_xy(c, k, 1) = 0.0f;
-      stress_xy(c, k, 2) = 0.0f;
+    // Only the mechanical strain (total minus free expansion, thermal first)
+    // is stressed; both faces share the ply's free strain. Each mechanical
+    // strain is formed once, in double, for both faces side by side, and
+    // serves all three stress components.
+    FacePair mechanical[3];
+    for (int j = 1; j <= 3; ++j) {
+      const double thermal = double(delta_temperature) * alpha_xy(j, k);
+      const double moist = double(delta_moisture) * beta_xy(j, k);
+      mechanical[j - 1] = face_pair(strains(j, k), strains(j, k + 1)) - thermal - moist;
     }
-  }
-  for (int k = 1; k <= count; ++k) {
     for (int c = 1; c <= 3; ++c) {
+      // The running sums of both faces, each step rounded as it is stored.
+      FacePair sum = {0.0, 0.0};
       for (int j = 1; j <= 3; ++j) {
         const double q = qbar(c, j, k);
-        const double thermal = double(delta_temperature) * alpha_xy(j, k);
-        const double moist = double(delta_moisture) * beta_xy(j, k);
-        // Only the mechanical strain (total minus free expansion, thermal
-        // first) is stressed; both faces share the ply's free strain.
-        stress_xy(c, k, 1) =
-            static_cast<float>(double(stress_xy(c, k, 1)) + (strains(j, k) - thermal - moist) * q);
-        stress_xy(c, k, 2) = static_cast<float>(double(stress_xy(c, k, 2)) +
-                                                (strains(j, k + 1) - thermal - moist) * q);
+        sum = stored_as_float(sum + mechanical[j - 1] * q);
       }
+      stress_xy(c, k, 1) = static_cast<float>(sum[0]);
+      stress_xy(c, k, 2) = static_cast<float>(sum[1]);
     }
   }
 }
 
-void rotate_ply_stresses(int ply_count, const PlyTable& plies, const PlyStresses& stress_xy,
-                         PlyStresses& stress_12) {
+void compute_ply_rotations(int ply_count, const PlyTable& plies, PlyRotations& rotations) {
   const int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
     const float theta = plies(k).angle_rad;
-    const float c = fcos(theta);
-    const float s = fsin(theta);
-    const float c2 = static_cast<float>(double(c) * c);
-    const float s2 = static_cast<float>(double(s) * s);
+    PlyRotation& r = rotations(k);
+    r.c = fcos(theta);
+    r.s = fsin(theta);
+    r.c2 = static_cast<float>(double(r.c) * r.c);
+    r.s2 = static_cast<float>(double(r.s) * r.s);
+  }
+}
+
+void rotate_ply_stresses(int ply_count, const PlyRotations& rotations, const PlyStresses& stress_xy,
+                         PlyStresses& stress_12) {
+  const int count = plies_in_tables(ply_count);
+  for (int k = 1; k <= count; ++k) {
+    const float c = rotations(k).c;
+    const float s = rotations(k).s;
+    const float c2 = rotations(k).c2;
+    const float s2 = rotations(k).s2;
+    // Both faces side by side.
+    const FacePair sxx = face_pair(stress_xy(1, k, 1), stress_xy(1, k, 2));
+    const FacePair syy = face_pair(stress_xy(2, k, 1), stress_xy(2, k, 2));
+    const FacePair txy = face_pair(stress_xy(3, k, 1), stress_xy(3, k, 2));
+    const FloatPair s11 = rounded_to_float(double(c2) * sxx + double(s2) * syy + 2.0 * s * c * txy);
+    const FloatPair s22 = rounded_to_float(double(s2) * sxx + double(c2) * syy - 2.0 * s * c * txy);
+    const FloatPair t12 = rounded_to_float(double(s) * c * (syy - sxx) + (double(c2) - s2) * txy);
     for (int face = 1; face <= 2; ++face) {
-      const double sxx = stress_xy(1, k, face);
-      const double syy = stress_xy(2, k, face);
-      const double txy = stress_xy(3, k, face);
-      stress_12(1, k, face) = static_cast<float>(c2 * sxx + s2 * syy + 2.0 * s * c * txy);
-      stress_12(2, k, face) = static_cast<float>(s2 * sxx + c2 * syy - 2.0 * s * c * txy);
-      stress_12(3, k, face) =
-          static_cast<float>(double(s) * c * (syy - sxx) + (double(c2) - s2) * txy);
+      stress_12(1, k, face) = s11[face - 1];
+      stress_12(2, k, face) = s22[face - 1];
+      stress_12(3, k, face) = t12[face - 1];
     }
   }
 }

@@ -26,8 +26,12 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
                              const PlyMatrices& qbar, const InterfaceStrains& strains,
                              PlyStresses& stress_xy);
 
+// The cosine and sine of each ply's fibre angle and their squares, each
+// rounded to float, for rotate_ply_stresses.
+void compute_ply_rotations(int ply_count, const PlyTable& plies, PlyRotations& rotations);
+
 // SIG11, SIG22, TAU12 at both faces, rotated by each ply's fibre angle.
-void rotate_ply_stresses(int ply_count, const PlyTable& plies, const PlyStresses& stress_xy,
+void rotate_ply_stresses(int ply_count, const PlyRotations& rotations, const PlyStresses& stress_xy,
                          PlyStresses& stress_12);
 
 }  // namespace quarven

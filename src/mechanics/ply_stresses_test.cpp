@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
 #include "mechanics/abd.h"
 #include "mechanics/laminate_fixture.h"
@@ -30,7 +31,8 @@ TEST(PlyStresses, SinglePlyUnderUnitTensionCarriesOneOverThickness) {
   compute_interface_strains(p->ply_count, p->midplane_strains, p->z, p->interface_strains);
   compute_ply_stresses_xy(p->ply_count, 0.0f, 0.0f, p->alpha_xy, p->beta_xy, p->qbar_matrix,
                           p->interface_strains, p->ply_stress_xy);
-  rotate_ply_stresses(p->ply_count, p->plies, p->ply_stress_xy, p->ply_stress_12);
+  compute_ply_rotations(p->ply_count, p->plies, p->ply_rotations);
+  rotate_ply_stresses(p->ply_count, p->ply_rotations, p->ply_stress_xy, p->ply_stress_12);
 
   for (int face = 1; face <= 2; ++face) {
     SCOPED_TRACE(face);
@@ -83,6 +85,50 @@ TEST(PlyStresses, ThermalAndMoistureFreeStrainIsStressFree) {
   }
 }
 
+// Each step of the sum [Qbar] (strain - free strain) is rounded to float as
+// it is stored, at both faces alike, for every ply the tables hold. The
+// strains are chosen so that a sum carried in double, or one rounded only at
+// the end, gives another last bit.
+TEST(PlyStresses, EveryStepOfTheSumIsRoundedToFloat) {
+  const float dt = -99.0f, dm = 0.5f;
+  PlyVectors alpha, beta;
+  PlyMatrices qbar;
+  InterfaceStrains strains;
+  for (int k = 1; k <= MAX_PLIES; ++k) {
+    for (int j = 1; j <= 3; ++j) {
+      alpha(j, k) = 1.0E-6f * float(j + k % 7);
+      beta(j, k) = 1.0E-3f * float(4 - j);
+      for (int c = 1; c <= 3; ++c) qbar(c, j, k) = 1000.0f * float(c * j + k) + 0.1f * float(c);
+    }
+  }
+  for (int k = 1; k <= MAX_INTERFACES; ++k) {
+    for (int j = 1; j <= 3; ++j) strains(j, k) = 1.0E-4f * float(k * j % 11) - 3.3E-4f;
+  }
+  PlyStresses stress;
+  compute_ply_stresses_xy(MAX_PLIES, dt, dm, alpha, beta, qbar, strains, stress);
+
+  int sums_unlike_double = 0;
+  for (int k = 1; k <= MAX_PLIES; ++k) {
+    for (int face = 1; face <= 2; ++face) {
+      for (int c = 1; c <= 3; ++c) {
+        float stepwise = 0.0f;
+        double in_double = 0.0;
+        for (int j = 1; j <= 3; ++j) {
+          const double mechanical =
+              strains(j, k + face - 1) - double(dt) * alpha(j, k) - double(dm) * beta(j, k);
+          stepwise = static_cast<float>(double(stepwise) + mechanical * qbar(c, j, k));
+          in_double += mechanical * qbar(c, j, k);
+        }
+        ASSERT_EQ(stress(c, k, face), stepwise)
+            << "ply " << k << " face " << face << " c " << c << std::setprecision(9) << ": "
+            << stress(c, k, face) << " for " << stepwise;
+        if (static_cast<float>(in_double) != stepwise) ++sums_unlike_double;
+      }
+    }
+  }
+  EXPECT_GT(sums_unlike_double, 0) << "no case tells the two roundings apart";
+}
+
 TEST(PlyStresses, RotationIntoFibreAxes) {
   struct Case {
     float angle;
@@ -114,7 +160,9 @@ TEST(PlyStresses, RotationIntoFibreAxes) {
     }
   }
   const PlyStresses before = xy;
-  rotate_ply_stresses(k, plies, xy, ply_axes);
+  PlyRotations rotations;
+  compute_ply_rotations(k, plies, rotations);
+  rotate_ply_stresses(k, rotations, xy, ply_axes);
 
   k = 0;
   for (const Case& c : cases) {
