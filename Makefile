@@ -15,7 +15,7 @@ APT_PACKAGES_TEST  = libgtest-dev
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = free_form record_writer program
 
-.PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz clean
+.PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean
 
 all: build
 
@@ -92,6 +92,19 @@ fuzz: deps-fuzz
 	      $(CURDIR)/fuzz/out/$$t $(CURDIR)/fuzz/corpus/$$t 2>&1 \
 	    | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|Done|==[0-9]+==|SUMMARY|artifact)" ) || exit 1; \
 	done
+
+# The envelope benchmark (Google Benchmark; not part of the test suite).
+bench: deps-build
+	@if [ ! -f /usr/include/benchmark/benchmark.h ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libbenchmark-dev; \
+	  else \
+	    echo "missing: Google Benchmark. Run: sudo apt-get install libbenchmark-dev"; exit 1; \
+	  fi; \
+	fi
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF -DQUARVEN_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/*; do $$b; done
 
 clean:
 	rm -rf $(BUILD)
