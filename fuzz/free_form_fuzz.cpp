@@ -20,12 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int round = 0; round < 64; ++round) {
     ReadStatus status = ReadStatus::ok;
     switch (round % 7) {
-      case 0: status = read_free_form(source, {i1}); break;                         // a count or menu
-      case 1: status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4], r[5],  // a material
-                                               r[6], r[7], r[8]}); break;
-      case 2: status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4]}); break;  // strengths
-      case 3: status = read_free_form(source, {i1, r[0]}); break;                   // a ply
-      case 4: status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4], r[5]}); break;  // loads
+      case 0:
+        status = read_free_form(source, {i1});
+        break;  // a count or menu
+      case 1:
+        status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4], r[5],  // a material
+                                         r[6], r[7], r[8]});
+        break;
+      case 2:
+        status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4]});
+        break;  // strengths
+      case 3:
+        status = read_free_form(source, {i1, r[0]});
+        break;  // a ply
+      case 4:
+        status = read_free_form(source, {r[0], r[1], r[2], r[3], r[4], r[5]});
+        break;  // loads
       case 5: {
         if (!read_answer_character(source)) return 0;
         continue;

@@ -8,9 +8,9 @@
 // absent does not exist at the start of the run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ignore_command(const char*) { return 0; }
+int ignore_command(const char*) {
+  return 0;
+}
 
 void place(const char* name, std::string_view text, size_t marker, size_t end) {
   fs::remove(name);

@@ -77,7 +77,7 @@ enum FailureMode : int { FIBER = 1, MATRIX = 2, SHEAR = 3 };
 
 // Labels of the six resultants, index 1..6, each exactly three characters.
 inline constexpr const char* RESULTANT_LABELS[RESULTANT_COUNT + 1] = {"",    "Nxx", "Nyy", "Nxy",
-                                                                       "Mxx", "Myy", "Mxy"};
+                                                                      "Mxx", "Myy", "Mxy"};
 // Texts of the failure modes, index 1..3, each exactly six characters.
 inline constexpr const char* FAILURE_MODE_TEXTS[4] = {"", "FIBER ", "MATRIX", "SHEAR "};
 
@@ -104,9 +104,9 @@ struct MaterialStrength {
 };
 
 struct Ply {
-  int material = 0;       // 1..material_count
-  float angle_deg = 0;    // fibre angle as typed, degrees
-  float angle_rad = 0;    // float(pi * angle_deg / 180); the only angle the mechanics use
+  int material = 0;     // 1..material_count
+  float angle_deg = 0;  // fibre angle as typed, degrees
+  float angle_rad = 0;  // float(pi * angle_deg / 180); the only angle the mechanics use
 };
 
 // The direction cosines that rotate a ply's stresses from laminate axes into
@@ -125,7 +125,7 @@ struct EnvelopePoint {
   float first_value = 0;   // first chosen resultant at first-ply failure
   float second_value = 0;  // second chosen resultant at first-ply failure
   int critical_ply = 0;
-  int failure_mode = 0;    // FailureMode, maximum-stress criterion only
+  int failure_mode = 0;  // FailureMode, maximum-stress criterion only
 };
 
 struct LaminateProblem {
@@ -161,7 +161,7 @@ struct LaminateProblem {
 
   // Analysis.
   Resultants mechanical_loads;
-  Vector1<float, 6> midplane_strains;  // EPSxx, EPSyy, GAMxy, kxx, kyy, kxy
+  Vector1<float, 6> midplane_strains;                   // EPSxx, EPSyy, GAMxy, kxx, kyy, kxy
   Matrix1<float, 3, MAX_INTERFACES> interface_strains;  // (component, interface)
   PlyStresses ply_stress_xy;
   PlyStresses ply_stress_12;

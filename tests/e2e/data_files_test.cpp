@@ -184,8 +184,8 @@ TEST(DataFiles, MissingFilesAreCreatedEmptyAndTypedEntryFollows) {
 
 TEST(DataFiles, UnreadablePropertyFileLeadsToTypedEntry) {
   const std::string files[] = {
-      "",                                                          // empty
-      "  \r\n\r\n",                                                // blank lines only
+      "",                                                            // empty
+      "  \r\n\r\n",                                                  // blank lines only
       "2\n181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.006 0.125\n",  // count 2, one material
       "1\n181000 10300 0.28 7170 dos 22.5E-6 0 0.006 0.125\n",       // a word
       "UNO\n",
@@ -303,7 +303,8 @@ TEST(DataFiles, LaminateFileThatCannotBeUsedLeadsToTheSymmetryQuestion) {
     folder.write_file("PROPERTY", std::string(kTwoMaterials));
     folder.write_file("LAMINATE", c.content);
     // The run ends at the symmetry question: the file must be as it was.
-    RunResult cut = run_quarven(folder.path(), "1\nS\nS\nN\n1 1 1 1 1\n2 2 2 2 2\nS\nS\n", kPromptEnd);
+    RunResult cut =
+        run_quarven(folder.path(), "1\nS\nS\nN\n1 1 1 1 1\n2 2 2 2 2\nS\nS\n", kPromptEnd);
     EXPECT_EQ(cut.exit_status, 1);
     EXPECT_TRUE(cut.output.ends_with(std::string(c.block) + std::string(kSymmetryQuestion)));
     EXPECT_EQ(folder.read_file("LAMINATE"), c.content);

@@ -354,7 +354,7 @@ TEST(Dialogue, NegativeExpansionSignStandsAgainstThePreviousField) {
 TEST(Dialogue, StrengthsMustAllBePositiveNumbers) {
   const char* refused[] = {
       "1500 -1200 40 200 70\n",  // compression typed with its sign
-      "1500 1200 0 200 70\n",         "1500 1200 40 -0 70\n", "1500 1200 40 200 X\n",
+      "1500 1200 0 200 70\n",      "1500 1200 40 -0 70\n", "1500 1200 40 200 X\n",
       "1500 1200 40 200 /\n",  // the fifth keeps its value, still zero
       "1500 1200 40\n200 1.2.3\n",
   };

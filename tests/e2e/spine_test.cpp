@@ -11,9 +11,10 @@ TEST(Spine, BannerIsTheFirstOutputAndEveryRecordEndsWithCrLf) {
   RunResult run = run_quarven(folder.path(), Session{}.text());
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.output.rfind("                 ***PROGRAMA QUARVEN*****\r\n\r\n", 0), 0u);
-  EXPECT_NE(run.output.find("\r\n  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR\r\n"
-                            "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.output.find("\r\n  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR\r\n"
+                      "\r\n"),
+      std::string::npos);
   // Every line feed of the whole run closes a record with CR LF.
   EXPECT_EQ(occurrences(run.output, "\n"), occurrences(run.output, "\r\n"));
   EXPECT_TRUE(run.output.ends_with("\r\n"));
