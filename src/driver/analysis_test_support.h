@@ -16,6 +16,7 @@
 #include "driver/analysis.h"
 #include "driver/problem.h"
 #include "driver/program.h"
+#include "mechanics/laminate_fixture.h"
 #include "mechanics/single_precision.h"
 #include "records/console.h"
 #include "records/free_form.h"
@@ -40,16 +41,7 @@ inline std::unique_ptr<LaminateProblem> carbon_epoxy(const std::vector<float>& a
   auto p = std::make_unique<LaminateProblem>();
   p->criterion = criterion;
   p->material_count = 1;
-  Material& m = p->materials(1);
-  m.e11 = 181000.0f;
-  m.e22 = 10300.0f;
-  m.nu12 = 0.28f;
-  m.g12 = 7170.0f;
-  m.alpha11 = 0.02E-6f;
-  m.alpha22 = 22.5E-6f;
-  m.beta11 = 0.0f;
-  m.beta22 = 0.006f;
-  m.thickness = 0.125f;
+  p->materials(1) = testing::carbon_epoxy();
   MaterialStrength& s = p->strengths(1);
   s.sig11_tension = 1500.0f;
   s.sig11_compression = 1500.0f;
@@ -62,8 +54,8 @@ inline std::unique_ptr<LaminateProblem> carbon_epoxy(const std::vector<float>& a
     Ply& ply = p->plies(k);
     ply.material = 1;
     ply.angle_deg = angles_deg[static_cast<size_t>(k - 1)];
-    ply.angle_rad = static_cast<float>(double(PI) * ply.angle_deg / 180);
-    p->total_thickness = static_cast<float>(double(p->total_thickness) + m.thickness);
+    ply.angle_rad = testing::angle_in_radians(ply.angle_deg);
+    p->total_thickness = static_cast<float>(double(p->total_thickness) + p->materials(1).thickness);
   }
   p->stress_free_temperature = environment.stress_free_temperature;
   p->service_temperature = environment.service_temperature;
