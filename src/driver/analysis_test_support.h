@@ -8,7 +8,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "mechanics/single_precision.h"
 #include "records/console.h"
 #include "records/free_form.h"
+#include "support/working_folder.h"
 
 namespace quarven::fixtures {
 
@@ -92,29 +92,7 @@ inline std::string pause_prompt() {
   return c.output.str();
 }
 
-// Runs the test inside a fresh empty folder, since the analyses write their
-// result files into the working folder.
-class WorkingFolder {
- public:
-  WorkingFolder() : previous_(std::filesystem::current_path()) {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("quarven-analysis-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directory(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~WorkingFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+using testing_support::WorkingFolder;
 
 inline std::string read_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "records/fatal_error.h"
+#include "support/working_folder.h"
 
 namespace quarven {
 namespace {
@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 // fresh folder of its own.
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() / ("quarven-data-file-" + std::to_string(seed()));
-    fs::create_directory(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
   static std::string content_of(const char* name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream text;
@@ -44,12 +33,11 @@ class DataFileTest : public ::testing::Test {
   }
   int entries() const {
     return static_cast<int>(
-        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+        std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()));
   }
 
  private:
-  fs::path folder_;
-  fs::path previous_;
+  testing_support::WorkingFolder folder_;
 };
 
 TEST_F(DataFileTest, MissingFileIsCreatedEmpty) {

@@ -2,33 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <sstream>
 
 #include "records/fatal_error.h"
+#include "support/working_folder.h"
 
 namespace quarven {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Runs the dialogue on an in-memory console in a fresh working folder (the
 // confirmed data files are written there).
 class ReadProblemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() / ("quarven-dialogue-" + std::to_string(seed()));
-    fs::create_directory(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
   LaminateProblem run(const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
@@ -40,8 +25,7 @@ class ReadProblemTest : public ::testing::Test {
   }
 
  private:
-  fs::path folder_;
-  fs::path previous_;
+  testing_support::WorkingFolder folder_;
 };
 
 constexpr const char* kTwoMaterials =
