@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "records/fatal_error.h"
+#include "records/record_writer.h"
 
 namespace quarven {
 namespace {
@@ -135,6 +136,21 @@ void replace_data_file(const char* name, const std::string& content) {
     ::unlink(temporary_name.c_str());
     fail("NO SE PUEDE ESCRIBIR EL ARCHIVO", name, error);
   }
+}
+
+bool explain_unused_file(FileOutcome outcome, std::ostream& out, const RecordFormat& missing_block,
+                         const RecordFormat& incompatible_block) {
+  switch (outcome) {
+    case FileOutcome::read:
+      return false;
+    case FileOutcome::missing:
+      write_record(out, missing_block);
+      return true;
+    case FileOutcome::incompatible:
+      write_record(out, incompatible_block);
+      return true;
+  }
+  return true;
 }
 
 }  // namespace quarven

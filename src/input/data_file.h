@@ -2,10 +2,12 @@
 // working folder, one at a time.
 #pragma once
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "records/free_form.h"
+#include "records/record_format.h"
 
 namespace quarven {
 
@@ -34,5 +36,14 @@ class DataFileReader {
 // a folder, a pipe or a device, or any failure on the way ends the run with a
 // FatalError naming the file and leaves the file as it was.
 void replace_data_file(const char* name, const std::string& content);
+
+// What reading a data file gave: its data, nothing usable (missing, empty or
+// unreadable), or data written for another problem.
+enum class FileOutcome { read, missing, incompatible };
+
+// Writes the block that tells why a data file is not used, if it is not;
+// returns true when the stage must then be typed.
+bool explain_unused_file(FileOutcome outcome, std::ostream& out, const RecordFormat& missing_block,
+                         const RecordFormat& incompatible_block);
 
 }  // namespace quarven

@@ -75,8 +75,6 @@ void convert_angle(Ply& ply) {
   ply.angle_rad = static_cast<float>(double(PI) * ply.angle_deg / 180);
 }
 
-enum class FileOutcome { read, missing, incompatible };
-
 // The file holds the letter, the full ply count and every ply; it is never
 // mirrored. A count without ply slots, or a ply of a material that this run
 // does not define, makes the file unusable for this analysis.
@@ -183,18 +181,8 @@ void read_laminate(LaminateProblem& p, Console& console) {
   int half = 0;
   bool typed = !is_yes(ask_yes_no(console, kFileQuestion));
   if (!typed) {
-    switch (read_laminate_file(p)) {
-      case FileOutcome::read:
-        break;
-      case FileOutcome::missing:
-        write_record(console.output, kMissingFile);
-        typed = true;
-        break;
-      case FileOutcome::incompatible:
-        write_record(console.output, kIncompatibleFile);
-        typed = true;
-        break;
-    }
+    typed =
+        explain_unused_file(read_laminate_file(p), console.output, kMissingFile, kIncompatibleFile);
   }
   while (true) {
     if (typed) type_laminate(p, console, half);

@@ -36,8 +36,6 @@ constexpr RecordFormat kListingHeading{
        " MATL   SIG11+        SIG11-        SIG22+        SIG22-       SIG12")f"};
 constexpr RecordFormat kListingRow{"I3, 1X, 5(E12.6, 2X)"};
 
-enum class FileOutcome { read, missing, incompatible };
-
 // The file is taken only when its count equals the present number of
 // materials; its strengths are then taken as they stand.
 FileOutcome read_strength_file(LaminateProblem& p) {
@@ -105,18 +103,8 @@ void write_strength_file(const LaminateProblem& p) {
 void read_strengths(LaminateProblem& p, Console& console) {
   bool typed = !is_yes(ask_yes_no(console, kFileQuestion));
   if (!typed) {
-    switch (read_strength_file(p)) {
-      case FileOutcome::read:
-        break;
-      case FileOutcome::missing:
-        write_record(console.output, kMissingFile);
-        typed = true;
-        break;
-      case FileOutcome::incompatible:
-        write_record(console.output, kIncompatibleFile);
-        typed = true;
-        break;
-    }
+    typed =
+        explain_unused_file(read_strength_file(p), console.output, kMissingFile, kIncompatibleFile);
   }
   while (true) {
     if (typed) type_strengths(p, console);
