@@ -2,6 +2,7 @@
 // scaled by t, the failure index of the total stress r + t * s reaches 1 where
 // A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone.
 #include "failure/criteria.h"
+#include "failure/ply_face_stresses.h"
 #include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
@@ -32,14 +33,7 @@ struct FaceQuadratic {
 // undefined roots, as it always has).
 void ply_quadratics(const LaminateProblem& problem, int ply, FaceQuadratic (&faces)[FACES]) {
   const MaterialStrength& strength = problem.strengths(problem.plies(ply).material);
-  const PlyStresses& load = problem.ply_stress_12;
-  const PlyStresses& residual = problem.residual_stress_12;
-  const FacePair s1 = face_pair(load(1, ply, 1), load(1, ply, 2));
-  const FacePair s2 = face_pair(load(2, ply, 1), load(2, ply, 2));
-  const FacePair s6 = face_pair(load(3, ply, 1), load(3, ply, 2));
-  const FacePair r1 = face_pair(residual(1, ply, 1), residual(1, ply, 2));
-  const FacePair r2 = face_pair(residual(2, ply, 1), residual(2, ply, 2));
-  const FacePair r6 = face_pair(residual(3, ply, 1), residual(3, ply, 2));
+  const auto [s1, s2, s6, r1, r2, r6] = ply_face_stresses(problem, ply);
 
   // The strengths on the side the load drives each face towards; a zero
   // load stress takes the tension strength.

@@ -3,6 +3,7 @@
 // A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone. The
 // load factor is the larger root, the one reached by loading forwards.
 #include "failure/criteria.h"
+#include "failure/ply_face_stresses.h"
 #include "mechanics/face_pair.h"
 #include "mechanics/single_precision.h"
 
@@ -56,14 +57,7 @@ void apply_tsai_wu_criterion(LaminateProblem& problem) {
     // the faces one by one. The discriminant and the root are worked out
     // even where the face will not need them: A = 0 gives an infinite or
     // undefined root, which is then unused.
-    const PlyStresses& load = problem.ply_stress_12;
-    const PlyStresses& residual = problem.residual_stress_12;
-    const FacePair s1 = face_pair(load(1, ply, 1), load(1, ply, 2));
-    const FacePair s2 = face_pair(load(2, ply, 1), load(2, ply, 2));
-    const FacePair s6 = face_pair(load(3, ply, 1), load(3, ply, 2));
-    const FacePair r1 = face_pair(residual(1, ply, 1), residual(1, ply, 2));
-    const FacePair r2 = face_pair(residual(2, ply, 1), residual(2, ply, 2));
-    const FacePair r6 = face_pair(residual(3, ply, 1), residual(3, ply, 2));
+    const auto [s1, s2, s6, r1, r2, r6] = ply_face_stresses(problem, ply);
     const FloatPair c = rounded_to_float(f1 * r1 + f2 * r2 + f11 * (r1 * r1) + f22 * (r2 * r2) +
                                          f66 * (r6 * r6) + 2 * f12 * r1 * r2 - 1);
     const FloatPair a =

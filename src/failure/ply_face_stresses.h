@@ -1,0 +1,27 @@
+// The stresses the quadratic criteria read at both faces of one ply, side by
+// side (lane 0 face 1, lane 1 face 2): the load-only stresses s and the
+// residual stresses r of the temperature and moisture change.
+#pragma once
+
+#include "driver/problem.h"
+#include "mechanics/face_pair.h"
+
+namespace quarven {
+
+struct PlyFaceStresses {
+  FacePair s1, s2, s6;  // SIG11, SIG22, TAU12 of the load alone
+  FacePair r1, r2, r6;  // SIG11, SIG22, TAU12 of the residual state
+};
+
+inline PlyFaceStresses ply_face_stresses(const LaminateProblem& problem, int ply) {
+  const PlyStresses& load = problem.ply_stress_12;
+  const PlyStresses& residual = problem.residual_stress_12;
+  return {face_pair(load(1, ply, 1), load(1, ply, 2)),
+          face_pair(load(2, ply, 1), load(2, ply, 2)),
+          face_pair(load(3, ply, 1), load(3, ply, 2)),
+          face_pair(residual(1, ply, 1), residual(1, ply, 2)),
+          face_pair(residual(2, ply, 1), residual(2, ply, 2)),
+          face_pair(residual(3, ply, 1), residual(3, ply, 2))};
+}
+
+}  // namespace quarven
