@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "driver/analysis.h"
-#include "driver/envelope.h"
-#include "driver/problem.h"
-#include "mechanics/single_precision.h"
+#include "analysis/analysis.h"
+#include "analysis/envelope.h"
+#include "numeric/single_precision.h"
+#include "problem/problem.h"
 
 namespace quarven {
 namespace {

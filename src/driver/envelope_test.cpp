@@ -1,4 +1,4 @@
-#include "driver/envelope.h"
+#include "analysis/envelope.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis.h"
-#include "driver/analysis_support.h"
-#include "driver/analysis_test_support.h"
+#include "analysis/analysis.h"
+#include "driver/console_analyses.h"
 #include "records/fatal_error.h"
+#include "support/analysis_fixture.h"
 
 namespace quarven {
 namespace {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis.h"
-#include "driver/analysis_test_support.h"
+#include "analysis/analysis.h"
+#include "driver/console_analyses.h"
 #include "records/fatal_error.h"
-#include "records/results_report.h"
+#include "reports/answer_report.h"
+#include "support/analysis_fixture.h"
 
 namespace quarven {
 namespace {

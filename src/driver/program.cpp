@@ -4,7 +4,8 @@
 #include <new>
 #include <string>
 
-#include "driver/analysis.h"
+#include "analysis/analysis.h"
+#include "driver/console_analyses.h"
 #include "input/dialogue.h"
 #include "records/fatal_error.h"
 #include "records/record_writer.h"

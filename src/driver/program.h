@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 #include "records/console.h"
 
 namespace quarven {

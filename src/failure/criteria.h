@@ -14,7 +14,7 @@
 // alone ends the evaluation with critical_ply = FAILS_WITHOUT_LOAD.
 #pragma once
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "failure/criteria.h"
-#include "failure/criterion_test_problem.h"
+#include "support/criterion_test_problem.h"
 
 namespace quarven {
 namespace {

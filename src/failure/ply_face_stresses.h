@@ -3,8 +3,8 @@
 // residual stresses r of the temperature and moisture change.
 #pragma once
 
-#include "driver/problem.h"
-#include "mechanics/face_pair.h"
+#include "numeric/face_pair.h"
+#include "problem/problem.h"
 
 namespace quarven {
 

@@ -3,8 +3,8 @@
 // A t^2 + B t + C = 0; C + 1 is the index of the residual stress alone.
 #include "failure/criteria.h"
 #include "failure/ply_face_stresses.h"
-#include "mechanics/face_pair.h"
-#include "mechanics/single_precision.h"
+#include "numeric/face_pair.h"
+#include "numeric/single_precision.h"
 
 namespace quarven {
 namespace {

@@ -4,8 +4,8 @@
 // load factor is the larger root, the one reached by loading forwards.
 #include "failure/criteria.h"
 #include "failure/ply_face_stresses.h"
-#include "mechanics/face_pair.h"
-#include "mechanics/single_precision.h"
+#include "numeric/face_pair.h"
+#include "numeric/single_precision.h"
 
 namespace quarven {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "failure/criteria.h"
-#include "failure/criterion_test_problem.h"
+#include "support/criterion_test_problem.h"
 
 namespace quarven {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 #include "records/console.h"
 #include "records/free_form.h"
 #include "records/record_format.h"

@@ -1,7 +1,7 @@
 // The whole problem input: every question of the run, the three data files.
 #pragma once
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 #include "records/console.h"
 
 namespace quarven {

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "analysis/problem_input.h"
 #include "input/answers.h"
 #include "input/data_file.h"
 #include "input/stages.h"
-#include "mechanics/single_precision.h"
 #include "records/record_writer.h"
 
 namespace quarven {
@@ -72,7 +72,7 @@ bool is_known_material(const LaminateProblem& p, int material) {
 }
 
 void convert_angle(Ply& ply) {
-  ply.angle_rad = static_cast<float>(double(PI) * ply.angle_deg / 180);
+  ply.angle_rad = ply_angle_radians(ply.angle_deg);
 }
 
 // The file holds the letter, the full ply count and every ply; it is never
@@ -148,11 +148,7 @@ void type_laminate(LaminateProblem& p, Console& console, int& half) {
 }
 
 void sum_thickness(LaminateProblem& p) {
-  p.total_thickness = 0;
-  for (int k = 1; k <= p.ply_count; ++k) {
-    float t = p.materials(p.plies(k).material).thickness;
-    p.total_thickness = static_cast<float>(double(p.total_thickness) + t);
-  }
+  p.total_thickness = laminate_thickness(p);
 }
 
 void write_laminate_listing(const LaminateProblem& p, std::ostream& out) {

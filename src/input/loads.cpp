@@ -1,5 +1,6 @@
 // The load side: the six unit loads or the two envelope resultants, then the
 // temperatures and the moisture content. Nothing here goes to a data file.
+#include "analysis/problem_input.h"
 #include "input/answers.h"
 #include "input/stages.h"
 #include "records/record_writer.h"
@@ -125,8 +126,7 @@ void read_environment(LaminateProblem& p, Console& console) {
     read_free_form_or_stop(console.input, {p.stress_free_temperature});
     write_record(console.output, kServiceQuestion);
     read_free_form_or_stop(console.input, {p.service_temperature});
-    p.delta_temperature =
-        static_cast<float>(double(p.service_temperature) - p.stress_free_temperature);
+    p.delta_temperature = temperature_change(p.stress_free_temperature, p.service_temperature);
     write_record(console.output, kMoistureQuestion);
     read_free_form_or_stop(console.input, {p.delta_moisture});
     write_record(

@@ -3,7 +3,7 @@
 // until the pair is valid) and fills its fields of the problem.
 #pragma once
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 #include "records/console.h"
 
 namespace quarven {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "mechanics/laminate_fixture.h"
 #include "mechanics/ply_stiffness.h"
+#include "support/laminate_fixture.h"
 
 namespace quarven {
 namespace {

@@ -1,6 +1,6 @@
 #include "mechanics/expansion.h"
 
-#include "mechanics/single_precision.h"
+#include "numeric/single_precision.h"
 
 namespace quarven {
 

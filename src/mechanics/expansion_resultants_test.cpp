@@ -6,8 +6,8 @@
 
 #include "mechanics/abd.h"
 #include "mechanics/expansion.h"
-#include "mechanics/laminate_fixture.h"
 #include "mechanics/ply_stiffness.h"
+#include "support/laminate_fixture.h"
 
 namespace quarven {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "mechanics/laminate_fixture.h"
+#include "support/laminate_fixture.h"
 
 namespace quarven {
 namespace {

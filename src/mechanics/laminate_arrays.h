@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven {
 

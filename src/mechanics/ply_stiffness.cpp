@@ -1,7 +1,7 @@
 #include "mechanics/ply_stiffness.h"
 
 #include "mechanics/laminate_arrays.h"
-#include "mechanics/single_precision.h"
+#include "numeric/single_precision.h"
 
 namespace quarven {
 

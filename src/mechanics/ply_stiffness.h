@@ -2,7 +2,7 @@
 // and transformed reduced stiffness [Qbar] of each ply in laminate axes x-y.
 #pragma once
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven {
 

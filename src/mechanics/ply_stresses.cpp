@@ -1,7 +1,7 @@
 #include "mechanics/ply_stresses.h"
 
-#include "mechanics/face_pair.h"
-#include "mechanics/single_precision.h"
+#include "numeric/face_pair.h"
+#include "numeric/single_precision.h"
 
 namespace quarven {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "plot/plot_test_support.h"
+#include "support/plot_fixture.h"
 
 namespace quarven::plot {
 namespace {

@@ -4,14 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "problem/problem.h"
+#include "reports/result_layout.h"
+
 namespace quarven::plot {
 namespace {
-
-constexpr std::string_view kEnvelopeTitle = "          **PROGRAMA QUARVEN***";
-constexpr std::string_view kReportTitle = "               ***PROGRAMA QUARVEN*****";
-constexpr std::array<std::string_view, 6> kResultantLabels = {"Nxx", "Nyy", "Nxy",
-                                                              "Mxx", "Myy", "Mxy"};
-constexpr std::string_view kRule = "--------------------------------------------------------------";
 
 // The records of a file, each without its CR LF (a lone LF is taken too).
 class Records {
@@ -170,23 +167,19 @@ constexpr size_t kFirstDataRecord = 13;
 EnvelopeFile read_envelope(const Records& records) {
   EnvelopeFile envelope;
   envelope.program = tidy(records.at(0, "the title"));
-  expect_line(records, 1, " PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL", "the title");
+  expect_line(records, 1, layout::kEnvelopeSubject, "the title");
   envelope.subject = tidy(records.at(1, "the title"));
   std::string_view criterion = records.at(2, "the criterion");
-  if (criterion != "      CRITERIO DE TENSION MAXIMA" &&
-      criterion != "      CRITERIO DE FALLO DE TSAI-HILL" &&
-      criterion != "      CRITERIO DE FALLO DE TSAI-WU") {
+  const auto& names = layout::kCriterionLines;
+  if (criterion.empty() || std::find(names.begin(), names.end(), criterion) == names.end()) {
     records.fail(2, "expected the name of a failure criterion, found " + quoted(criterion));
   }
   envelope.criterion = tidy(criterion);
-  envelope.max_stress = criterion == "      CRITERIO DE TENSION MAXIMA";
+  envelope.max_stress = criterion == names[MAXIMUM_STRESS];
   expect_line(records, 3, "", "an empty record");
   expect_line(records, 4, "", "an empty record");
 
-  constexpr std::array<std::string_view, 4> kConditions = {
-      "  TEMPERATURA A LA CUAL EL LAMINADO ESTA LIBRE DE TENSIONES = ",
-      "  TEMPERATURA DE SERVICIO = ", "  VARIACION DE TEMPERATURA = ",
-      "  VARIACION DEL CONTENIDO DE HUMEDAD = "};
+  const auto& kConditions = layout::kConditionLabels;
   for (size_t k = 0; k < kConditions.size(); ++k) {
     envelope.conditions.push_back(
         tidy(expect_prefix(records, 5 + k, kConditions[k], "the temperatures and moisture")));
@@ -194,21 +187,19 @@ EnvelopeFile read_envelope(const Records& records) {
   expect_line(records, 9, "", "an empty record");
   expect_line(records, 10, "", "an empty record");
 
-  std::string blanks(35, ' ');
-  expect_line(records, 11, envelope.max_stress ? blanks + "FAILED  FAILURE" : blanks + "FAILED",
-              "the column heading");
+  expect_line(records, 11, layout::envelope_heading_1(envelope.max_stress), "the column heading");
   for (size_t column : {9, 25}) {
     std::string_view label = field_text(records, 12, column, 3);
-    if (std::find(kResultantLabels.begin(), kResultantLabels.end(), label) ==
-        kResultantLabels.end()) {
+    if (std::find(RESULTANT_LABELS + 1, RESULTANT_LABELS + RESULTANT_COUNT + 1, label) ==
+        RESULTANT_LABELS + RESULTANT_COUNT + 1) {
       records.fail(12, columns(column, 3) + ": " + quoted(label) + " names no resultant");
     }
     (column == 9 ? envelope.first_label : envelope.second_label) = label;
   }
-  std::string heading = "        " + envelope.first_label + "             " +
-                        envelope.second_label + "        LAMINA" +
-                        (envelope.max_stress ? "    TIPO" : "");
-  expect_line(records, 12, heading, "the column heading");
+  expect_line(
+      records, 12,
+      layout::envelope_heading_2(envelope.first_label, envelope.second_label, envelope.max_stress),
+      "the column heading");
 
   if (records.size() > kFirstDataRecord + kEnvelopePoints) {
     records.fail(kFirstDataRecord + kEnvelopePoints,
@@ -262,7 +253,7 @@ std::vector<PlyFaces> read_stress_table(const Records& records, size_t index, in
   };
   for (int k = 1; k <= ply_count; ++k) {
     PlyFaces ply;
-    expect_line(records, i++, kRule, "the rule before ply " + std::to_string(k));
+    expect_line(records, i++, layout::kRule, "the rule before ply " + std::to_string(k));
     face(i++, ply.z_bottom, ply.bottom);
     expect_length(records, i, 3, "the ply number record");
     if (integer_field(records, i, 1, 3) != k) {
@@ -273,7 +264,7 @@ std::vector<PlyFaces> read_stress_table(const Records& records, size_t index, in
     face(i++, ply.z_top, ply.top);
     plies.push_back(ply);
   }
-  expect_line(records, i, kRule, "the rule after the last ply");
+  expect_line(records, i, layout::kRule, "the rule after the last ply");
   return plies;
 }
 
@@ -287,20 +278,19 @@ StressReport read_report(const Records& records) {
     return [text](std::string_view record) { return record == text; };
   };
 
-  constexpr std::string_view kPlies = "     NUMERO TOTAL DE LAMINAS = ";
+  constexpr std::string_view kPlies = layout::kPlyCountLabel;
   size_t i = records.find(1, "the number of plies", starts(kPlies));
   expect_length(records, i, kPlies.size() + 3, "the number of plies");
   report.ply_count = integer_field(records, i, kPlies.size() + 1, 3);
   if (report.ply_count < 1) records.fail(i, "a laminate needs at least one ply");
 
-  constexpr std::string_view kFactor = "    SE INCREMENTARAN EN UN FACTOR DE ";
+  constexpr std::string_view kFactor = layout::kLoadFactorLabel;
   i = records.find(i, "the load factor", starts(kFactor));
   expect_length(records, i, kFactor.size() + 11, "the load factor record");
   real_field(records, i, kFactor.size() + 1, 11);
   report.load_factor = trim(records.at(i, "").substr(kFactor.size()));
 
-  i = records.find(i, "the failure loads",
-                   equals("      Nxx       Nyy       Nxy        Mxx       Myy       Mxy"));
+  i = records.find(i, "the failure loads", equals(layout::kResultantColumns));
   ++i;
   expect_length(records, i, 65, "the failure loads");
   for (size_t c = 0; c < 6; ++c) {
@@ -308,7 +298,7 @@ StressReport read_report(const Records& records) {
     report.failure_loads[c] = trim(records.at(i, "").substr(11 * c, 10));
   }
 
-  constexpr std::string_view kCritical = "   LA LAMINA QUE FALLA PRIMERO ES LA LAMINA NUMERO ";
+  constexpr std::string_view kCritical = layout::kCriticalPlyLabel;
   i = records.find(i, "the failing ply", starts(kCritical));
   expect_length(records, i, kCritical.size() + 2, "the failing ply record");
   report.critical_ply = integer_field(records, i, kCritical.size() + 1, 2);
@@ -317,11 +307,9 @@ StressReport read_report(const Records& records) {
                         std::to_string(report.ply_count) + " plies");
   }
 
-  i = records.find(i, "the stresses in laminate axes",
-                   equals(" LAM NO   Z-COORD       SIGxx         SIGyy         TAUxy"));
+  i = records.find(i, "the stresses in laminate axes", equals(layout::kLaminateAxesColumns));
   report.laminate_axes = read_stress_table(records, i, report.ply_count);
-  i = records.find(i, "the stresses in ply axes",
-                   equals(" LAM NO   Z-COORD        SIG11         SIG22        TAU12"));
+  i = records.find(i, "the stresses in ply axes", equals(layout::kPlyAxesColumns));
   report.ply_axes = read_stress_table(records, i, report.ply_count);
   return report;
 }
@@ -332,8 +320,8 @@ ResultFile read_result_file(std::string_view bytes, std::string_view name) {
   Records records(bytes, name);
   if (records.size() == 0) records.fail(0, "the file is empty");
   std::string_view first = records.at(0, "");
-  if (first == kEnvelopeTitle) return read_envelope(records);
-  if (first == kReportTitle) return read_report(records);
+  if (first == layout::kEnvelopeTitle) return read_envelope(records);
+  if (first == layout::kReportTitle) return read_report(records);
   records.fail(0, "neither an envelope file nor a results report: starts with " + quoted(first));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/plot_test_support.h"
+#include "support/plot_fixture.h"
 
 namespace quarven::plot {
 namespace {

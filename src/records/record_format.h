@@ -5,7 +5,8 @@
 //   constexpr RecordFormat kQuestion{R"(/, "   ES SIMETRICO EL LAMINADO? (S/N)", /)"};
 //
 // Items: a literal text in double or single quotes (the delimiter doubled
-// inside stands for itself: 'SIDO''' is SIDO'), Iw, Fw.d, Ew.d, Aw, nX,
+// inside stands for itself: 'SIDO''' is SIDO'), Iw, Fw.d, Ew.d, Aw, A (a
+// text as long as the value given to it), nX,
 // / (record break), n( ... ) (group repeated n times; without n, once).
 // A malformed format does not compile.
 #pragma once
@@ -30,7 +31,7 @@ enum class ItemKind : unsigned char {
 
 struct FormatItem {
   ItemKind kind = ItemKind::literal;
-  int width = 0;   // field width, or skip count
+  int width = 0;   // field width (0 for A: the text's own), or skip count
   int digits = 0;  // d of Fw.d and Ew.d
   int repeat = 1;  // group repeat count
   int partner = -1;
@@ -176,6 +177,12 @@ class RecordFormat {
       } else if (k == 'I' || k == 'i') {
         add(make(ItemKind::integer, number()));
       } else if (k == 'A' || k == 'a') {
+        // Without a width the field is as long as its text (width 0 here).
+        if (i >= s.size() || !is_digit(s[i])) {
+          add(make(ItemKind::text));
+          expect_item = false;
+          continue;
+        }
         add(make(ItemKind::text, number()));
       } else if (k == 'F' || k == 'f' || k == 'E' || k == 'e') {
         int w = number();

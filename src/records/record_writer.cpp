@@ -69,8 +69,11 @@ void write_literal(RecordBuilder& record, const FormatItem& item) {
 // A descriptor that meets a value of another kind shows asterisks: the
 // program's formats always match their values, so this only marks a mistake.
 void write_field(RecordBuilder& record, const FormatItem& item, const FieldValue& value) {
-  std::span<char> cells = record.field(static_cast<size_t>(item.width));
   using Kind = FieldValue::Kind;
+  const bool own_width = item.kind == ItemKind::text && item.width == 0;
+  std::span<char> cells =
+      record.field(own_width ? (value.kind() == Kind::text ? value.text().size() : 1)
+                             : static_cast<size_t>(item.width));
   switch (item.kind) {
     case ItemKind::integer:
       if (value.kind() == Kind::integer) return render_integer(cells, value.integer());

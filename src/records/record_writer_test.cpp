@@ -94,6 +94,9 @@ TEST(WriteRecord, RendersEveryFieldKindAsDocumented) {
       {"A6", "FIBER ", "FIBER "},
       {"A6", "ab", "    ab"},
       {"A2", "MATRIX", "MA"},
+      {"A", "  TEMPERATURA = ", "  TEMPERATURA = "},  // as long as its text
+      {"A", "", ""},
+      {"A", 7, "*"},
       {"I3", 2.0f, "***"},  // a value of the wrong kind marks the mistake
       {"F5.1", 2, "*****"},
   };

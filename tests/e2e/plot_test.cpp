@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_test_support.h"
 #include "run_quarven.h"
+#include "support/plot_fixture.h"
 
 namespace quarven::e2e {
 namespace {

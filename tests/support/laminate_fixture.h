@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "driver/problem.h"
-#include "mechanics/single_precision.h"
+#include "numeric/single_precision.h"
+#include "problem/problem.h"
 
 namespace quarven::testing {
 

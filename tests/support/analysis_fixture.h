@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis.h"
-#include "driver/problem.h"
+#include "analysis/analysis.h"
+#include "driver/console_analyses.h"
 #include "driver/program.h"
-#include "mechanics/laminate_fixture.h"
-#include "mechanics/single_precision.h"
+#include "numeric/single_precision.h"
+#include "problem/problem.h"
 #include "records/console.h"
 #include "records/free_form.h"
+#include "support/laminate_fixture.h"
 #include "support/working_folder.h"
 
 namespace quarven::fixtures {

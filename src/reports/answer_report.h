@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven {
 

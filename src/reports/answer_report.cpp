@@ -1,13 +1,14 @@
-#include "records/results_report.h"
+#include "reports/answer_report.h"
 
 #include "records/record_writer.h"
+#include "reports/result_layout.h"
 
 namespace quarven {
 namespace {
 
 // The credit lines are the console banner's, set 11, 11 and 14 blanks in.
 constexpr RecordFormat kBanner{
-    R"("               ***PROGRAMA QUARVEN*****", /, /,
+    R"(A, /, /,
        "           ANALISIS DE LAMINADOS DE MATERIALES COMPUESTOS", /,
        "           TEORIA CLASICA DE LAMINADOS CON TENSIONES RESIDUALES", /,
        "              TERMICAS E HIGROMETRICAS", /, /,
@@ -28,7 +29,7 @@ constexpr RecordFormat kLaminateHeading{R"(/, /, " DESCRIPCION DEL LAMINADO:", /
 constexpr RecordFormat kSymmetric{R"("     EL LAMINADO ES SIMETRICO")"};
 constexpr RecordFormat kNotSymmetric{R"("     EL LAMINADO ES NO SIMETRICO")"};
 constexpr RecordFormat kPlyTotals{
-    R"("     NUMERO TOTAL DE LAMINAS = ", I3, /,
+    R"(A, I3, /,
        "     ESPESOR TOTAL DEL LAMINADO = ", F9.6, /, /)"};
 constexpr RecordFormat kPlyHeading{
     R"("     LAM    MAT                  ANGULO", /,
@@ -56,42 +57,35 @@ constexpr RecordFormat kAbdInverseHeading{R"(/, "   MATRIZ [abd] DEL LAMINADO:",
 constexpr RecordFormat kMatrix6Row{"6(E12.5, 1X)"};
 
 constexpr RecordFormat kThermalHeading{
-    R"(/, /, "    LAS FUERZAS Y MOMENTOS RESULTANTES DE ORIGEN TERMICO SON:", /, /,
-       "      Nxx       Nyy       Nxy        Mxx       Myy       Mxy")"};
+    R"(/, /, "    LAS FUERZAS Y MOMENTOS RESULTANTES DE ORIGEN TERMICO SON:", /, /, A)"};
 constexpr RecordFormat kMoistureHeading{
     R"(/, /,
        "    LAS FUERZAS Y MOMENTOS RESULTANTES DEBIDOS AL CAMBIO DE CONTENIDO DE HUMEDAD SON:",
-       /, /, "      Nxx       Nyy       Nxy        Mxx       Myy       Mxy")"};
+       /, /, A)"};
 constexpr RecordFormat kFailureHeading{
     R"(/, /, "   EL FALLO DE LA PRIMERA LAMINA OCURRE SI LAS CARGAS", /,
-       "    SE INCREMENTARAN EN UN FACTOR DE ", E11.3, /, /,
-       "    O, LO QUE ES LO MISMO, SI LAS CARGAS ALCANZASEN LOS SIGUIENTES VALORES:", /, /,
-       "      Nxx       Nyy       Nxy        Mxx       Myy       Mxy")"};
-constexpr RecordFormat kCriticalPly{
-    R"(/, /, "   LA LAMINA QUE FALLA PRIMERO ES LA LAMINA NUMERO ", I2)"};
+       A, E11.3, /, /,
+       "    O, LO QUE ES LO MISMO, SI LAS CARGAS ALCANZASEN LOS SIGUIENTES VALORES:", /, /, A)"};
+constexpr RecordFormat kCriticalPly{R"(/, /, A, I2)"};
 constexpr RecordFormat kDeformationHeading{
     R"(/, /, "    LAS DEFORMACIONES Y CURVATURAS DEL PLANO MEDIO PARA", /,
        "    EL ESTADO DE CARGA CORRESPONDIENTE AL FALLO DE LA PRIMERA LAMINA SON:", /, /,
        6X, "EPSxx      EPSyy      GAMxy       kxx        kyy        kxy")"};
 constexpr RecordFormat kDeformationRow{"3(1X, F10.6), 3(F10.6, 1X)"};
 
-constexpr RecordFormat kRule{R"("--------------------------------------------------------------")"};
+constexpr RecordFormat kText{"A"};
 constexpr RecordFormat kStressXyHeading{
     R"(/, /, /,
        " LAS TENSIONES EN CADA LAMINA, EXPRESADAS EN EL SISTEMA DE REFERENCIA x-y", /,
        " CORRESPONDIENTES AL ESTADO DE CARGAS QUE CONDUCE AL FALLO DE LA", /,
-       " LA PRIMERA LAMINA, SON:", /, /,
-       " LAM NO   Z-COORD       SIGxx         SIGyy         TAUxy", /)"};
+       " LA PRIMERA LAMINA, SON:", /, /, A, /)"};
 constexpr RecordFormat kStress12Heading{
     R"(/, /, /,
        " LAS TENSIONES EN CADA LAMINA, EXPRESADAS EN EL SISTEMA DE REFERENCIA 1-2", /,
        " CORRESPONDIENTES AL ESTADO DE CARGAS QUE CONDUCE AL FALLO DE LA", /,
-       " LA PRIMERA LAMINA, SON:", /, /,
-       " LAM NO   Z-COORD        SIG11         SIG22        TAU12", /)"};
+       " LA PRIMERA LAMINA, SON:", /, /, A, /)"};
 // Four records per ply: the rule, the bottom face, the ply number, the top face.
-constexpr RecordFormat kPlyStresses{
-    R"("--------------------------------------------------------------", /,
-       5X, 4(2X, E12.5), /, I3, /, 5X, 4(2X, E12.5))"};
+constexpr RecordFormat kPlyStresses{R"(A, /, 5X, 4(2X, E12.5), /, I3, /, 5X, 4(2X, E12.5))"};
 
 void write_resultants(std::ostream& out, const Resultants& r) {
   write_record(out, kResultantRow, {r(1), r(2), r(3), r(4), r(5), r(6)});
@@ -114,15 +108,15 @@ void write_matrix3(std::ostream& out, const Stack& m, int index) {
 void write_stress_table(std::ostream& out, const LaminateProblem& p, const PlyStresses& s) {
   for (int k = 1; k <= p.ply_count; ++k) {
     write_record(out, kPlyStresses,
-                 {p.z(k), s(1, k, 1), s(2, k, 1), s(3, k, 1), k, p.z(k + 1), s(1, k, 2), s(2, k, 2),
-                  s(3, k, 2)});
+                 {layout::kRule, p.z(k), s(1, k, 1), s(2, k, 1), s(3, k, 1), k, p.z(k + 1),
+                  s(1, k, 2), s(2, k, 2), s(3, k, 2)});
   }
 }
 
 }  // namespace
 
 void write_results_report(std::ostream& out, const LaminateProblem& p) {
-  write_record(out, kBanner);
+  write_record(out, kBanner, {layout::kReportTitle});
 
   write_record(out, kElasticHeading, {p.material_count});
   for (int i = 1; i <= p.material_count; ++i) {
@@ -137,7 +131,7 @@ void write_results_report(std::ostream& out, const LaminateProblem& p) {
 
   write_record(out, kLaminateHeading);
   write_record(out, (p.symmetric == 'S' || p.symmetric == 's') ? kSymmetric : kNotSymmetric);
-  write_record(out, kPlyTotals, {p.ply_count, p.total_thickness});
+  write_record(out, kPlyTotals, {layout::kPlyCountLabel, p.ply_count, p.total_thickness});
   write_record(out, kPlyHeading);
   for (int k = 1; k <= p.ply_count; ++k) {
     const Ply& ply = p.plies(k);
@@ -169,25 +163,26 @@ void write_results_report(std::ostream& out, const LaminateProblem& p) {
   write_record(out, kAbdInverseHeading);
   write_matrix6(out, p.abd_inverse);
 
-  write_record(out, kThermalHeading);
+  write_record(out, kThermalHeading, {layout::kResultantColumns});
   write_resultants(out, p.thermal_resultants);
-  write_record(out, kMoistureHeading);
+  write_record(out, kMoistureHeading, {layout::kResultantColumns});
   write_resultants(out, p.moisture_resultants);
 
-  write_record(out, kFailureHeading, {p.load_factor});
+  write_record(out, kFailureHeading,
+               {layout::kLoadFactorLabel, p.load_factor, layout::kResultantColumns});
   write_resultants(out, p.failure_loads);
-  write_record(out, kCriticalPly, {p.critical_ply});
+  write_record(out, kCriticalPly, {layout::kCriticalPlyLabel, p.critical_ply});
   write_record(out, kDeformationHeading);
   const auto& e = p.midplane_strains;
   write_record(out, kDeformationRow, {e(1), e(2), e(3), e(4), e(5), e(6)});
-  write_record(out, kRule);
+  write_record(out, kText, {layout::kRule});
 
-  write_record(out, kStressXyHeading);
+  write_record(out, kStressXyHeading, {layout::kLaminateAxesColumns});
   write_stress_table(out, p, p.ply_stress_xy);
-  write_record(out, kRule);
-  write_record(out, kStress12Heading);
+  write_record(out, kText, {layout::kRule});
+  write_record(out, kStress12Heading, {layout::kPlyAxesColumns});
   write_stress_table(out, p, p.ply_stress_12);
-  write_record(out, kRule);
+  write_record(out, kText, {layout::kRule});
 }
 
 }  // namespace quarven

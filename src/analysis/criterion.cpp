@@ -1,5 +1,5 @@
 // Dispatch to the failure criterion chosen in the last menu.
-#include "driver/analysis.h"
+#include "analysis/analysis.h"
 #include "failure/criteria.h"
 
 namespace quarven {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven::testing_support {
 

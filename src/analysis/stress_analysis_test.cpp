@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "driver/analysis.h"
-#include "mechanics/laminate_fixture.h"
+#include "analysis/analysis.h"
+#include "support/laminate_fixture.h"
 
 namespace quarven {
 namespace {

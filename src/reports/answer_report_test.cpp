@@ -1,4 +1,4 @@
-#include "records/results_report.h"
+#include "reports/answer_report.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis_test_support.h"
+#include "support/analysis_fixture.h"
 
 namespace quarven {
 namespace {

@@ -1,8 +1,8 @@
-// The computation of the failure envelope, apart from its file and the pause,
-// so that it can be run and timed on its own.
+// The first-ply failure envelope in the plane of two chosen resultants: a
+// pure computation on the problem record.
 #pragma once
 
-#include "driver/problem.h"
+#include "problem/problem.h"
 
 namespace quarven {
 
@@ -13,16 +13,13 @@ struct EnvelopeTrace {
   // Load factors along the axes: first resultant at +1 and -1, second
   // resultant at +1 and -1.
   float f1p = 0, f1m = 0, f2p = 0, f2m = 0;
-  // The temperature and moisture changes as entered, set aside (zero in the
-  // record) while the load-only stress analyses run.
-  float delta_temperature = 0;
-  float delta_moisture = 0;
 };
 
 // Residual stresses, the load-only set-up, the four axis runs and the
-// 2001-point sweep into envelope_points. On a normal return the record is in
-// the load-only state: thermal and moisture resultants and both changes zero;
-// the caller puts the changes back from the trace.
+// 2001-point sweep into envelope_points, on a prepared record (see
+// prepare_laminate). On a normal return the thermal and moisture resultants
+// are zero (the load-only state of the sweep) and the temperature and moisture
+// changes are as entered, ready for the envelope file.
 EnvelopeTrace trace_failure_envelope(LaminateProblem& problem);
 
 }  // namespace quarven

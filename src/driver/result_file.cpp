@@ -1,4 +1,4 @@
-#include "driver/analysis_support.h"
+#include "driver/result_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,14 +8,6 @@
 #include "records/fatal_error.h"
 
 namespace quarven {
-
-void keep_residual_stresses(LaminateProblem& p) {
-  for (int k = 1; k <= p.ply_count; ++k) {
-    for (int face = 1; face <= FACES; ++face) {
-      for (int c = 1; c <= 3; ++c) p.residual_stress_12(c, k, face) = p.ply_stress_12(c, k, face);
-    }
-  }
-}
 
 ResultFile::ResultFile(std::string_view name) : name_(name) {
   // Opened without waiting: a named pipe that nobody reads would otherwise

@@ -1,17 +1,10 @@
-// Steps that both analyses share beyond the declared driver operations: the
-// copy of the residual stresses, and the result files of the working folder.
+// The result files of the working folder, "Answer.txt" and "Envelop.txt".
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "driver/problem.h"
-
 namespace quarven {
-
-// Copies ply_stress_12 of the last stress analysis into residual_stress_12,
-// every component at both faces of plies 1..ply_count.
-void keep_residual_stresses(LaminateProblem& problem);
 
 // A result file ("Answer.txt", "Envelop.txt"): created when absent, otherwise
 // emptied, so that afterwards it holds only this run's records. The content

@@ -1,6 +1,6 @@
 // The preparation sequence and the stress analysis: the fixed order in which
 // the mechanics run on the problem record.
-#include "driver/analysis.h"
+#include "analysis/analysis.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion.h"
 #include "mechanics/expansion_resultants.h"
@@ -48,6 +48,18 @@ void run_stress_analysis(LaminateProblem& problem) {
                           problem.interface_strains, problem.ply_stress_xy);
   rotate_ply_stresses(problem.ply_count, problem.ply_rotations, problem.ply_stress_xy,
                       problem.ply_stress_12);
+}
+
+}  // namespace quarven
+
+namespace quarven {
+
+void keep_residual_stresses(LaminateProblem& p) {
+  for (int k = 1; k <= p.ply_count; ++k) {
+    for (int face = 1; face <= FACES; ++face) {
+      for (int c = 1; c <= 3; ++c) p.residual_stress_12(c, k, face) = p.ply_stress_12(c, k, face);
+    }
+  }
 }
 
 }  // namespace quarven

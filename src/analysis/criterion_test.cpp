@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/analysis.h"
+#include "analysis/analysis.h"
 #include "failure/criteria.h"
-#include "failure/criterion_test_problem.h"
+#include "support/criterion_test_problem.h"
 
 namespace quarven {
 namespace {

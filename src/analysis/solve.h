@@ -1,0 +1,51 @@
+// First-ply failure as a library call: a problem in, its results out.
+//
+// Fill the input part of a LaminateProblem (criterion, materials and their
+// strengths, plies with material and angle in degrees, the two temperatures,
+// the moisture change, and the unit loads or the envelope pair), then call
+// one of the two functions. The problem itself is not changed: each call
+// works on its own copy, so any number of threads may solve problems at once.
+// A problem that cannot be analysed throws InvalidProblem with the reason.
+#pragma once
+
+#include <memory>
+
+#include "analysis/problem_input.h"
+#include "problem/problem.h"
+
+namespace quarven {
+
+struct GivenLoadsSolution {
+  enum class Outcome {
+    failure,             // critical_ply fails at load_factor times the unit loads
+    fails_without_load,  // the residual stresses alone fail a ply: no load factor
+    no_failure,          // no ply fails under any multiple of the loads
+  };
+  Outcome outcome = Outcome::no_failure;
+  float load_factor = 0;  // of a failure
+  int critical_ply = 0;   // 1..ply_count, of a failure
+  int failure_mode = 0;   // FIBER, MATRIX or SHEAR under maximum stress, else 0
+  Resultants failure_loads;
+  // The whole record after the analysis: derived input, stiffness matrices,
+  // and (after a failure) the mid-plane deformation and ply stresses at
+  // first-ply failure; what write_results_report writes.
+  std::unique_ptr<LaminateProblem> state;
+};
+
+// Validates, prepares and finds the first-ply failure under the unit loads.
+GivenLoadsSolution solve_given_loads(const LaminateProblem& problem);
+
+struct EnvelopeSolution {
+  bool fails_without_load = false;  // the residual stresses alone fail a ply: no envelope
+  // Load factors along the axes of the plane: each resultant at +1 and -1.
+  float first_plus = 0, first_minus = 0, second_plus = 0, second_minus = 0;
+  // The record after the analysis; its envelope_points(1..2001) hold the
+  // envelope, and write_envelope_file writes it.
+  std::unique_ptr<LaminateProblem> state;
+};
+
+// Validates, prepares and traces the 2001-point failure envelope in the
+// plane of envelope_first and envelope_second.
+EnvelopeSolution solve_envelope(const LaminateProblem& problem);
+
+}  // namespace quarven
