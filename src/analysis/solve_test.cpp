@@ -1,0 +1,190 @@
+#include "analysis/solve.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/example_problem.h"
+
+namespace quarven {
+namespace {
+
+using fixtures::example_problem;
+using Outcome = GivenLoadsSolution::Outcome;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+TEST(SolveGivenLoads, ExampleLaminateUnderEachCriterion) {
+  // The console program's figures for the same problem (120 to 21 degrees, 0.5 %).
+  const struct {
+    int criterion;
+    float load_factor;
+    int failure_mode;
+  } cases[] = {
+      {MAXIMUM_STRESS, 347.5256f, MATRIX}, {TSAI_HILL, 342.9993f, 0}, {TSAI_WU, 326.6989f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    auto input = example_problem(c.criterion);
+    const GivenLoadsSolution s = solve_given_loads(*input);
+    ASSERT_EQ(s.outcome, Outcome::failure);
+    EXPECT_NEAR(s.load_factor, c.load_factor, 1e-4f);
+    EXPECT_EQ(s.critical_ply, 4);
+    EXPECT_EQ(s.failure_mode, c.failure_mode);
+    EXPECT_EQ(s.failure_loads(1), s.load_factor);
+    EXPECT_EQ(s.failure_loads(2), 0.0f);
+    // The record holds the derived input and the state at failure.
+    EXPECT_EQ(s.state->delta_temperature, -99.0f);
+    EXPECT_EQ(s.state->total_thickness, 1.0f);
+    EXPECT_EQ(s.state->mechanical_loads(1), s.load_factor);
+  }
+}
+
+TEST(SolveGivenLoads, LeavesTheInputUntouched) {
+  // The analyses derive, prepare and overwrite all of these in their copy.
+  auto input = example_problem(TSAI_WU);
+  solve_given_loads(*input);
+  solve_envelope(*input);
+  EXPECT_EQ(input->plies(2).angle_rad, 0.0f);
+  EXPECT_EQ(input->total_thickness, 0.0f);
+  EXPECT_EQ(input->delta_temperature, 0.0f);
+  EXPECT_EQ(input->abd(1, 1), 0.0f);
+  EXPECT_EQ(input->load_factor, 0.0f);
+  EXPECT_EQ(input->envelope_points(1).critical_ply, 0);
+}
+
+TEST(SolveGivenLoads, OutcomesWithoutALoadFactor) {
+  // Heated far beyond its cure, the matrix cracks under the residual stresses alone.
+  auto hot = example_problem(TSAI_WU);
+  hot->service_temperature = 2000.0f;
+  EXPECT_EQ(solve_given_loads(*hot).outcome, Outcome::fails_without_load);
+  EXPECT_EQ(solve_envelope(*hot).fails_without_load, true);
+
+  // No load and no change: nothing is stressed, nothing ever fails.
+  auto idle = example_problem(TSAI_WU);
+  idle->unit_loads(1) = 0;
+  idle->service_temperature = 120.0f;
+  idle->delta_moisture = 0;
+  const GivenLoadsSolution s = solve_given_loads(*idle);
+  EXPECT_EQ(s.outcome, Outcome::no_failure);
+  EXPECT_EQ(s.critical_ply, 0);
+}
+
+TEST(SolveEnvelope, AxisFactorsAndPointsOfTheExample) {
+  auto input = example_problem(TSAI_WU);
+  const EnvelopeSolution s = solve_envelope(*input);
+  ASSERT_FALSE(s.fails_without_load);
+  EXPECT_NEAR(s.first_plus, 326.6989f, 1e-4f);
+  EXPECT_NEAR(s.first_minus, 630.8488f, 1e-4f);
+  EXPECT_NEAR(s.second_plus, 326.6989f, 1e-4f);
+  EXPECT_NEAR(s.second_minus, 630.8488f, 1e-4f);
+  EXPECT_EQ(s.state->envelope_points(1).first_value, s.first_plus);
+  EXPECT_NEAR(s.state->envelope_points(ENVELOPE_POINT_COUNT).first_value, s.first_plus, 1e-3f);
+  // The file shows the changes as entered.
+  EXPECT_EQ(s.state->delta_temperature, -99.0f);
+  EXPECT_EQ(s.state->delta_moisture, 0.5f);
+}
+
+TEST(SolveProblem, RefusesWhatCannotBeAnalysed) {
+  const struct {
+    const char* name;
+    void (*spoil)(LaminateProblem&);
+    const char* message;
+  } cases[] = {
+      {"no plies", [](LaminateProblem& p) { p.ply_count = 0; }, "0 plies: 1 to 60 are possible"},
+      {"61 plies", [](LaminateProblem& p) { p.ply_count = 61; }, "61 plies: 1 to 60 are possible"},
+      {"negative plies", [](LaminateProblem& p) { p.ply_count = -5; },
+       "-5 plies: 1 to 60 are possible"},
+      {"6 materials", [](LaminateProblem& p) { p.material_count = 6; },
+       "6 materials: 1 to 5 are possible"},
+      {"no material", [](LaminateProblem& p) { p.material_count = 0; },
+       "0 materials: 1 to 5 are possible"},
+      {"ply material", [](LaminateProblem& p) { p.plies(3).material = 2; },
+       "ply 3: material 2 is not one of the 1 materials"},
+      {"ply material 0", [](LaminateProblem& p) { p.plies(1).material = 0; },
+       "ply 1: material 0 is not one of the 1 materials"},
+      {"criterion", [](LaminateProblem& p) { p.criterion = 4; }, "criterion 4 is not 1, 2 or 3"},
+      {"modulus", [](LaminateProblem& p) { p.materials(1).e22 = nan; },
+       "material 1: a property is not a finite number"},
+      {"strength", [](LaminateProblem& p) { p.strengths(1).sig12_shear = inf; },
+       "material 1: a strength is not a finite number"},
+      {"angle", [](LaminateProblem& p) { p.plies(8).angle_deg = -inf; },
+       "ply 8: the angle is not a finite number"},
+      {"temperature", [](LaminateProblem& p) { p.service_temperature = nan; },
+       "a temperature is not a finite number"},
+      {"moisture", [](LaminateProblem& p) { p.delta_moisture = inf; },
+       "the moisture change is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto input = example_problem(TSAI_WU);
+    c.spoil(*input);
+    for (int mode : {GIVEN_UNIT_LOADS, FAILURE_ENVELOPE}) {
+      try {
+        if (mode == GIVEN_UNIT_LOADS) solve_given_loads(*input);
+        if (mode == FAILURE_ENVELOPE) solve_envelope(*input);
+        ADD_FAILURE() << "not refused";
+      } catch (const InvalidProblem& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+      }
+    }
+  }
+
+  // What only one analysis needs is checked for that analysis alone.
+  auto loads = example_problem(TSAI_WU);
+  loads->unit_loads(6) = nan;
+  EXPECT_THROW(solve_given_loads(*loads), InvalidProblem);
+  EXPECT_NO_THROW(solve_envelope(*loads));
+  for (auto [first, second] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 7}}) {
+    auto plane = example_problem(TSAI_WU);
+    plane->envelope_first = first;
+    plane->envelope_second = second;
+    EXPECT_THROW(solve_envelope(*plane), InvalidProblem) << first << "-" << second;
+    EXPECT_NO_THROW(solve_given_loads(*plane));
+  }
+}
+
+// Every point of an envelope, bit for bit.
+std::vector<EnvelopePoint> points_of(const EnvelopeSolution& s) {
+  const auto& all = s.state->envelope_points;
+  return std::vector<EnvelopePoint>(all.item, all.item + ENVELOPE_POINT_COUNT);
+}
+
+bool same_bits(const std::vector<EnvelopePoint>& a, const std::vector<EnvelopePoint>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+TEST(SolveProblem, TwoThreadsGiveWhatOneGivesInTurn) {
+  // Two different problems, each solved alone first.
+  auto first = example_problem(TSAI_HILL);
+  auto second = example_problem(MAXIMUM_STRESS);
+  second->plies(2).angle_deg = 30.0f;
+  second->envelope_second = 6;
+  const auto first_alone = points_of(solve_envelope(*first));
+  const auto second_alone = points_of(solve_envelope(*second));
+  const float factor_alone = solve_given_loads(*second).load_factor;
+
+  bool first_same = true, second_same = true;
+  std::thread a([&] {
+    for (int i = 0; i < 20; ++i)
+      first_same &= same_bits(points_of(solve_envelope(*first)), first_alone);
+  });
+  std::thread b([&] {
+    for (int i = 0; i < 20; ++i) {
+      second_same &= same_bits(points_of(solve_envelope(*second)), second_alone);
+      second_same &= solve_given_loads(*second).load_factor == factor_alone;
+    }
+  });
+  a.join();
+  b.join();
+  EXPECT_TRUE(first_same);
+  EXPECT_TRUE(second_same);
+}
+
+}  // namespace
+}  // namespace quarven

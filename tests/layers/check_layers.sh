@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks that no include runs upward: each folder of src/ may include only
+# from itself and the folders listed for it here. Bottom to top: the problem
+# record and the single-precision helpers, the record formats, the numeric
+# core, the result-file writers, the analyses, then the front ends.
+set -euo pipefail
+src="${1:-$(dirname "$0")/../../src}"
+
+declare -A allowed=(
+  [problem]=""
+  [numeric]=""
+  [records]=""
+  [mechanics]="problem numeric"
+  [failure]="problem numeric"
+  [layup]="problem records"
+  [reports]="problem records"
+  [analysis]="problem numeric mechanics failure"
+  [quarven]="problem analysis reports"
+  [input]="problem numeric records analysis"
+  [driver]="problem numeric records analysis reports input"
+  [plot]="problem records reports"
+  [batch]="problem numeric records layup reports analysis input"
+  [web]="problem numeric records layup reports analysis input plot"
+)
+
+status=0
+for dir in "$src"/*/; do
+  folder=$(basename "$dir")
+  if [[ -z "${allowed[$folder]+set}" ]]; then
+    echo "src/$folder: a folder without a place among the layers"
+    status=1
+    continue
+  fi
+  while IFS=: read -r file _ target; do
+    used=${target%%/*}
+    [[ "$used" == "$folder" ]] && continue
+    if [[ " ${allowed[$folder]} " != *" $used "* ]]; then
+      echo "${file#"$src"/}: includes $target, above or beside its layer"
+      status=1
+    fi
+  done < <(grep -Ho '^#include "[a-z_]*/[^"]*"' "$dir"*.h "$dir"*.cpp 2>/dev/null |
+           grep -v '_test\.cpp:' | sed 's/:#include "/::/; s/"$//')
+done
+exit $status
