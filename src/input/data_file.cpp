@@ -138,15 +138,16 @@ void replace_data_file(const char* name, const std::string& content) {
   }
 }
 
-bool explain_unused_file(FileOutcome outcome, std::ostream& out, const RecordFormat& missing_block,
+bool explain_unused_file(ContentRead outcome, std::ostream& out, const RecordFormat& missing_block,
                          const RecordFormat& incompatible_block) {
   switch (outcome) {
-    case FileOutcome::read:
+    case ContentRead::read:
       return false;
-    case FileOutcome::missing:
+    case ContentRead::missing:
+    case ContentRead::damaged:  // the console's reads end the run instead
       write_record(out, missing_block);
       return true;
-    case FileOutcome::incompatible:
+    case ContentRead::incompatible:
       write_record(out, incompatible_block);
       return true;
   }

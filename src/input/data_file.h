@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "input/data_contents.h"
 #include "records/free_form.h"
 #include "records/record_format.h"
 
@@ -37,13 +38,9 @@ class DataFileReader {
 // FatalError naming the file and leaves the file as it was.
 void replace_data_file(const char* name, const std::string& content);
 
-// What reading a data file gave: its data, nothing usable (missing, empty or
-// unreadable), or data written for another problem.
-enum class FileOutcome { read, missing, incompatible };
-
 // Writes the block that tells why a data file is not used, if it is not;
 // returns true when the stage must then be typed.
-bool explain_unused_file(FileOutcome outcome, std::ostream& out, const RecordFormat& missing_block,
+bool explain_unused_file(ContentRead outcome, std::ostream& out, const RecordFormat& missing_block,
                          const RecordFormat& incompatible_block);
 
 }  // namespace quarven

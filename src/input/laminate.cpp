@@ -65,8 +65,6 @@ constexpr RecordFormat kListingHeading{
 constexpr RecordFormat kListingRow{"I5, 6X, I5, 10X, F8.6, 10X, F7.2"};
 constexpr RecordFormat kTotalThickness{R"f(/, "   ESPESOR TOTAL DEL LAMINADO = ", F9.6)f"};
 
-constexpr RecordFormat kSymmetricLetter{"A1"};
-
 bool is_known_material(const LaminateProblem& p, int material) {
   return material >= 1 && material <= p.material_count;
 }
@@ -75,26 +73,12 @@ void convert_angle(Ply& ply) {
   ply.angle_rad = ply_angle_radians(ply.angle_deg);
 }
 
-// The file holds the letter, the full ply count and every ply; it is never
-// mirrored. A count without ply slots, or a ply of a material that this run
-// does not define, makes the file unusable for this analysis.
-FileOutcome read_laminate_file(LaminateProblem& p) {
+// A ply count outside 1..60 or a ply of a material that this run does not
+// define makes the file unusable for this analysis; a value it cannot give
+// ends the run.
+ContentRead read_laminate_file(LaminateProblem& p) {
   DataFileReader file(kLaminateFile);
-  LineSource& in = file.source();
-  std::optional<char> letter = read_answer_character(in);
-  if (!letter) return FileOutcome::missing;
-  p.symmetric = *letter;
-  read_free_form_or_stop(in, {p.ply_count});
-  if (p.ply_count < 1 || p.ply_count > MAX_PLIES) return FileOutcome::incompatible;
-  for (int k = 1; k <= p.ply_count; ++k) {
-    Ply& ply = p.plies(k);
-    read_free_form_or_stop(in, {ply.material, ply.angle_deg});
-    convert_angle(ply);
-  }
-  for (int k = 1; k <= p.ply_count; ++k) {
-    if (!is_known_material(p, p.plies(k).material)) return FileOutcome::incompatible;
-  }
-  return FileOutcome::read;
+  return read_laminate_content(file.source(), p, OnBadValue::stop_the_run);
 }
 
 void type_ply(LaminateProblem& p, Console& console, int k) {
@@ -162,13 +146,7 @@ void write_laminate_listing(const LaminateProblem& p, std::ostream& out) {
 }
 
 void write_laminate_file(const LaminateProblem& p) {
-  std::ostringstream content;
-  write_record(content, kSymmetricLetter, {std::string_view(&p.symmetric, 1)});
-  write_free_form(content, {p.ply_count});
-  for (int k = 1; k <= p.ply_count; ++k) {
-    write_free_form(content, {p.plies(k).material, p.plies(k).angle_deg});
-  }
-  replace_data_file(kLaminateFile, content.str());
+  replace_data_file(kLaminateFile, laminate_content(p));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Material properties: typed or read from "PROPERTY", listed, confirmed and
 // written back to "PROPERTY".
-#include <sstream>
-
 #include "input/answers.h"
 #include "input/data_file.h"
 #include "input/stages.h"
@@ -45,22 +43,9 @@ constexpr RecordFormat kExpansionHeading{
     R"f(/, " MATL  ALP11     ALP22     BETA11    BETA22   ESPESOR")f"};
 constexpr RecordFormat kExpansionRow{"I3, 1X, 4(E10.3), 1X, F9.6"};
 
-// The file's content: the count, then each material's nine values as one
-// record (five values, then four on a second line).
 bool read_property_file(LaminateProblem& p) {
   DataFileReader file(kPropertyFile);
-  LineSource& in = file.source();
-  if (read_free_form(in, {p.material_count}) != ReadStatus::ok) return false;
-  // Five material slots: a longer file cannot be taken.
-  if (p.material_count > MAX_MATERIALS) return false;
-  for (int i = 1; i <= p.material_count; ++i) {
-    Material& m = p.materials(i);
-    if (read_free_form(in, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22,
-                            m.thickness}) != ReadStatus::ok) {
-      return false;
-    }
-  }
-  return true;
+  return read_property_content(file.source(), p) == ContentRead::read;
 }
 
 void type_materials(LaminateProblem& p, Console& console) {
@@ -103,14 +88,7 @@ void write_materials_listing(const LaminateProblem& p, std::ostream& out) {
 }
 
 void write_property_file(const LaminateProblem& p) {
-  std::ostringstream content;
-  write_free_form(content, {p.material_count});
-  for (int i = 1; i <= p.material_count; ++i) {
-    const Material& m = p.materials(i);
-    write_free_form(content, {m.e11, m.e22, m.nu12, m.g12, m.alpha11, m.alpha22, m.beta11, m.beta22,
-                              m.thickness});
-  }
-  replace_data_file(kPropertyFile, content.str());
+  replace_data_file(kPropertyFile, property_content(p));
 }
 
 }  // namespace

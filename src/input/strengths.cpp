@@ -1,7 +1,5 @@
 // Failure strengths: typed or read from a "FSTRS.DAT" written for the same
 // number of materials, listed, confirmed and written back to "FSTRS.DAT".
-#include <sstream>
-
 #include "input/answers.h"
 #include "input/data_file.h"
 #include "input/stages.h"
@@ -37,19 +35,10 @@ constexpr RecordFormat kListingHeading{
 constexpr RecordFormat kListingRow{"I3, 1X, 5(E12.6, 2X)"};
 
 // The file is taken only when its count equals the present number of
-// materials; its strengths are then taken as they stand.
-FileOutcome read_strength_file(LaminateProblem& p) {
+// materials; a value it cannot give ends the run.
+ContentRead read_strength_file(LaminateProblem& p) {
   DataFileReader file(kStrengthFile);
-  LineSource& in = file.source();
-  int stored_count = 0;
-  if (read_free_form(in, {stored_count}) != ReadStatus::ok) return FileOutcome::missing;
-  if (stored_count != p.material_count) return FileOutcome::incompatible;
-  for (int i = 1; i <= p.material_count; ++i) {
-    MaterialStrength& s = p.strengths(i);
-    read_free_form_or_stop(in, {s.sig11_tension, s.sig11_compression, s.sig22_tension,
-                                s.sig22_compression, s.sig12_shear});
-  }
-  return FileOutcome::read;
+  return read_strengths_content(file.source(), p, OnBadValue::stop_the_run);
 }
 
 bool all_positive(const MaterialStrength& s) {
@@ -88,14 +77,7 @@ void write_strengths_listing(const LaminateProblem& p, std::ostream& out) {
 }
 
 void write_strength_file(const LaminateProblem& p) {
-  std::ostringstream content;
-  write_free_form(content, {p.material_count});
-  for (int i = 1; i <= p.material_count; ++i) {
-    const MaterialStrength& s = p.strengths(i);
-    write_free_form(content, {s.sig11_tension, s.sig11_compression, s.sig22_tension,
-                              s.sig22_compression, s.sig12_shear});
-  }
-  replace_data_file(kStrengthFile, content.str());
+  replace_data_file(kStrengthFile, strengths_content(p));
 }
 
 }  // namespace
