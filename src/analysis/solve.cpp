@@ -7,23 +7,20 @@
 namespace quarven {
 namespace {
 
-// A prepared copy of the problem for one analysis mode.
-std::unique_ptr<LaminateProblem> prepared_copy(const LaminateProblem& problem, int mode) {
-  auto state = std::make_unique<LaminateProblem>(problem);
-  state->analysis_mode = mode;
-  derive_problem_input(*state);
-  if (std::string fault = problem_fault(*state, mode); !fault.empty()) throw InvalidProblem(fault);
-  prepare_laminate(*state);
-  return state;
+// Derives, checks and prepares the record for one analysis mode.
+void prepare_record(LaminateProblem& record, int mode) {
+  record.analysis_mode = mode;
+  derive_problem_input(record);
+  if (std::string fault = problem_fault(record, mode); !fault.empty()) throw InvalidProblem(fault);
+  prepare_laminate(record);
 }
 
 }  // namespace
 
-GivenLoadsSolution solve_given_loads(const LaminateProblem& problem) {
-  GivenLoadsSolution solution;
-  solution.state = prepared_copy(problem, GIVEN_UNIT_LOADS);
-  LaminateProblem& p = *solution.state;
+GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& p) {
+  prepare_record(p, GIVEN_UNIT_LOADS);
   analyse_first_ply_failure(p);
+  GivenLoadsSolution solution;
   if (p.critical_ply == FAILS_WITHOUT_LOAD) {
     solution.outcome = GivenLoadsSolution::Outcome::fails_without_load;
   } else if (p.critical_ply >= 1 && p.critical_ply <= p.ply_count) {
@@ -36,10 +33,17 @@ GivenLoadsSolution solve_given_loads(const LaminateProblem& problem) {
   return solution;
 }
 
-EnvelopeSolution solve_envelope(const LaminateProblem& problem) {
+GivenLoadsSolution solve_given_loads(const LaminateProblem& problem) {
+  auto state = std::make_unique<LaminateProblem>(problem);
+  GivenLoadsSolution solution = solve_given_loads_in_place(*state);
+  solution.state = std::move(state);
+  return solution;
+}
+
+EnvelopeSolution solve_envelope_in_place(LaminateProblem& p) {
+  prepare_record(p, FAILURE_ENVELOPE);
+  const EnvelopeTrace trace = trace_failure_envelope(p);
   EnvelopeSolution solution;
-  solution.state = prepared_copy(problem, FAILURE_ENVELOPE);
-  const EnvelopeTrace trace = trace_failure_envelope(*solution.state);
   solution.fails_without_load = trace.fails_without_load;
   if (!trace.fails_without_load) {
     solution.first_plus = trace.f1p;
@@ -48,6 +52,24 @@ EnvelopeSolution solve_envelope(const LaminateProblem& problem) {
     solution.second_minus = trace.f2m;
   }
   return solution;
+}
+
+EnvelopeSolution solve_envelope(const LaminateProblem& problem) {
+  auto state = std::make_unique<LaminateProblem>(problem);
+  EnvelopeSolution solution = solve_envelope_in_place(*state);
+  solution.state = std::move(state);
+  return solution;
+}
+
+MembraneConstants membrane_constants(const LaminateProblem& p) {
+  const double h = p.total_thickness;
+  const Matrix1<float, 6, 6>& a = p.abd_inverse;
+  MembraneConstants constants;
+  constants.ex = static_cast<float>(1.0 / (h * a(1, 1)));
+  constants.ey = static_cast<float>(1.0 / (h * a(2, 2)));
+  constants.gxy = static_cast<float>(1.0 / (h * a(3, 3)));
+  constants.nuxy = static_cast<float>(-double(a(1, 2)) / a(1, 1));
+  return constants;
 }
 
 }  // namespace quarven

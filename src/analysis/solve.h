@@ -35,6 +35,12 @@ struct GivenLoadsSolution {
 // Validates, prepares and finds the first-ply failure under the unit loads.
 GivenLoadsSolution solve_given_loads(const LaminateProblem& problem);
 
+// The same on a record the caller keeps and reuses, without a copy or an
+// allocation (the batch command analyses millions of rows with one record
+// per thread): its input part is read, the rest overwritten; `state` of the
+// result stays empty, the record itself holds what it would hold.
+GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& record);
+
 struct EnvelopeSolution {
   bool fails_without_load = false;  // the residual stresses alone fail a ply: no envelope
   // Load factors along the axes of the plane: each resultant at +1 and -1.
@@ -47,5 +53,14 @@ struct EnvelopeSolution {
 // Validates, prepares and traces the 2001-point failure envelope in the
 // plane of envelope_first and envelope_second.
 EnvelopeSolution solve_envelope(const LaminateProblem& problem);
+EnvelopeSolution solve_envelope_in_place(LaminateProblem& record);
+
+// The laminate's apparent membrane constants from its [abd] (h the total
+// thickness): Ex = 1/(h a11), Ey = 1/(h a22), Gxy = 1/(h a66),
+// nuxy = -a12/a11; each worked out in double and rounded once.
+struct MembraneConstants {
+  float ex = 0, ey = 0, gxy = 0, nuxy = 0;
+};
+MembraneConstants membrane_constants(const LaminateProblem& prepared);
 
 }  // namespace quarven

@@ -90,6 +90,57 @@ TEST(SolveEnvelope, AxisFactorsAndPointsOfTheExample) {
   EXPECT_EQ(s.state->delta_moisture, 0.5f);
 }
 
+TEST(SolveProblem, MembraneConstantsOfTheQuasiIsotropicLaminate) {
+  auto input = example_problem(TSAI_WU);
+  const MembraneConstants c = membrane_constants(*solve_given_loads(*input).state);
+  // A11 = 76368.21, A12 = 22607.35 N/mm over 1 mm: Ex = (A11^2 - A12^2) / A11.
+  EXPECT_NEAR(c.ex, 69675.7f, 0.5f);
+  EXPECT_EQ(c.ey, c.ex);
+  EXPECT_NEAR(c.nuxy, 22607.35f / 76368.21f, 1e-5f);
+  EXPECT_NEAR(c.gxy, c.ex / (2 * (1 + c.nuxy)), 0.5f);  // isotropic in the plane
+}
+
+// A record reused for another problem gives what a fresh one gives, bit for bit.
+TEST(SolveProblem, AReusedRecordForgetsTheProblemBefore) {
+  auto big = example_problem(MAXIMUM_STRESS);
+  big->material_count = 2;
+  big->materials(2) = big->materials(1);
+  big->materials(2).thickness = 0.3f;
+  big->strengths(2) = MaterialStrength{900, 700, 30, 120, 50};
+  for (int k = 9; k <= 40; ++k) big->plies(++big->ply_count) = Ply{1 + k % 2, 15.0f * k, 0};
+  big->service_temperature = -50;
+  auto small = example_problem(TSAI_HILL);
+  small->ply_count = 3;
+  small->unit_loads(4) = 2.0f;
+
+  auto record = std::make_unique<LaminateProblem>(*big);
+  solve_envelope_in_place(*record);
+  solve_given_loads_in_place(*record);
+  LaminateProblem& r = *record;
+  const LaminateProblem& s = *small;
+  // Only the input part is set again, as the batch command does.
+  r.criterion = s.criterion;
+  r.material_count = s.material_count;
+  r.materials = s.materials;
+  r.strengths = s.strengths;
+  r.ply_count = s.ply_count;
+  r.plies = s.plies;
+  r.stress_free_temperature = s.stress_free_temperature;
+  r.service_temperature = s.service_temperature;
+  r.delta_moisture = s.delta_moisture;
+  r.unit_loads = s.unit_loads;
+  const GivenLoadsSolution reused = solve_given_loads_in_place(r);
+  const GivenLoadsSolution fresh = solve_given_loads(s);
+  ASSERT_EQ(reused.outcome, Outcome::failure);
+  EXPECT_EQ(reused.load_factor, fresh.load_factor);
+  EXPECT_EQ(reused.critical_ply, fresh.critical_ply);
+  for (int c = 1; c <= 3; ++c) {
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(r.ply_stress_12(c, k, 2), fresh.state->ply_stress_12(c, k, 2));
+    }
+  }
+}
+
 TEST(SolveProblem, RefusesWhatCannotBeAnalysed) {
   const struct {
     const char* name;
