@@ -48,7 +48,7 @@ deps-test: deps-build
 build-notest: deps-build
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot
+	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot quarven-batch quarven_core
 
 build: deps-test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=ON $(CMAKE_ARGS) >/dev/null

@@ -1,0 +1,296 @@
+#include "batch/batch_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "records/csv.h"
+
+namespace quarven::batch {
+namespace {
+
+// A block holds at most this many rows, or about this many bytes of fields:
+// memory stays the same whatever the length of the table.
+constexpr size_t kBlockRows = 2048;
+constexpr size_t kBlockBytes = 8 << 20;
+// Rows a worker takes at a time.
+constexpr size_t kClaim = 8;
+
+struct Row {
+  CsvRecord record;
+  long number = 0;
+  std::string output;  // the result row, CR LF included
+  bool error = false;
+};
+
+struct Block {
+  std::vector<Row> rows;
+  size_t size = 0;
+};
+
+// Reads the next block of rows; false when the table has no more.
+bool read_block(CsvReader& reader, Block& block, long& next_number, long long& bytes_read) {
+  block.size = 0;
+  size_t bytes = 0;
+  while (block.size < kBlockRows && bytes < kBlockBytes) {
+    if (block.rows.size() == block.size) block.rows.emplace_back();
+    Row& row = block.rows[block.size];
+    if (!reader.next(row.record)) break;
+    row.number = next_number++;
+    for (const std::string& field : row.record.fields) bytes += field.size() + 1;
+    ++block.size;
+  }
+  bytes_read += static_cast<long long>(bytes);
+  return block.size > 0;
+}
+
+// The worker threads: each block is shared out among them, rows claimed a
+// few at a time; the caller waits for the whole block.
+class WorkerPool {
+ public:
+  WorkerPool(int threads, const TableColumns& columns, const MaterialSet& materials,
+             const std::string& envelope_folder, size_t input_columns)
+      : columns_(columns), input_columns_(input_columns) {
+    for (int t = 0; t < threads; ++t) {
+      analysers_.push_back(std::make_unique<RowAnalyser>(columns, materials, envelope_folder));
+    }
+    for (int t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(t); });
+  }
+  ~WorkerPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  void start(Block& block, const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    block_ = &block;
+    folder_ = folder;
+    next_.store(0);
+    finished_ = 0;
+    ++generation_;
+    wake_.notify_all();
+  }
+
+  // Waits up to `timeout` for the block; true when it is done.
+  bool wait(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, timeout, [this] { return finished_ == workers_.size(); });
+  }
+
+  long rows_done() const { return rows_done_.load(std::memory_order_relaxed); }
+
+ private:
+  void work(int t) {
+    RowAnalyser& analyser = *analysers_[static_cast<size_t>(t)];
+    RowResult result;
+    std::vector<std::string_view> fields;
+    unsigned seen = 0;
+    while (true) {
+      Block* block = nullptr;
+      std::string folder;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        if (stopping_) return;
+        seen = generation_;
+        block = block_;
+        folder = folder_;
+      }
+      while (true) {
+        const size_t first = next_.fetch_add(kClaim);
+        if (first >= block->size) break;
+        const size_t last = std::min(first + kClaim, block->size);
+        for (size_t i = first; i < last; ++i) {
+          analyse(analyser, block->rows[i], result, fields, folder);
+        }
+        rows_done_.fetch_add(static_cast<long>(last - first), std::memory_order_relaxed);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        ++finished_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  void analyse(RowAnalyser& analyser, Row& row, RowResult& result,
+               std::vector<std::string_view>& fields, const std::string& folder) {
+    const CsvRecord& record = row.record;
+    fields.clear();
+    if (!record.error.empty()) {
+      // A row the table reader could not take: its input columns stay empty.
+      result.fields.assign(kResultColumns.size(), std::string());
+      result.fields.back() = "error: line " + std::to_string(record.line) + ": " + record.error;
+      result.error = true;
+      fields.resize(input_columns_);
+    } else {
+      analyser.analyse(record.fields, row.number, result);
+      // Every input column is copied; a ragged row is cut or padded to the
+      // header so that the table stays rectangular (its status says so).
+      for (size_t c = 0; c < input_columns_; ++c) {
+        fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
+                                                  : std::string_view());
+      }
+    }
+    if (!result.envelope_name.empty()) {
+      std::string error;
+      if (!write_whole_file(folder + result.envelope_name, result.envelope_text, error)) {
+        result.fields.assign(kResultColumns.size(), std::string());
+        result.fields.back() = "error: envelope_file: " + error;
+        result.error = true;
+      }
+    }
+    for (const std::string& field : result.fields) fields.push_back(field);
+    row.output.clear();
+    append_csv_record(row.output, std::span<const std::string_view>(fields));
+    row.error = result.error;
+  }
+
+  const TableColumns& columns_;
+  size_t input_columns_;
+  std::vector<std::unique_ptr<RowAnalyser>> analysers_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  Block* block_ = nullptr;
+  std::string folder_;
+  unsigned generation_ = 0;
+  size_t finished_ = 0;
+  bool stopping_ = false;
+  std::atomic<size_t> next_{0};
+  std::atomic<long> rows_done_{0};
+};
+
+class Progress {
+ public:
+  Progress(std::ostream& out, bool shown, long long total_bytes)
+      : out_(out), shown_(shown), total_bytes_(total_bytes), start_(Clock::now()) {}
+
+  void show(long rows, long long bytes_read) {
+    if (!shown_) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const double rate = seconds > 0 ? rows / seconds : 0;
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "\rquarven-batch: %ld rows, %.0f rows/s", rows, rate);
+    if (total_bytes_ > 0 && bytes_read > 0 && seconds > 0.5) {
+      const double left = seconds * double(total_bytes_ - bytes_read) / double(bytes_read);
+      const long s = left > 0 ? static_cast<long>(left + 0.5) : 0;
+      n += std::snprintf(line + n, sizeof line - size_t(n), ", %ld:%02ld left", s / 60, s % 60);
+    }
+    out_ << line << "\033[K" << std::flush;
+    drawn_ = true;
+  }
+  void clear() {
+    if (drawn_) out_ << "\r\033[K" << std::flush;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::ostream& out_;
+  bool shown_;
+  long long total_bytes_;
+  Clock::time_point start_;
+  bool drawn_ = false;
+};
+
+}  // namespace
+
+bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string_view rest = bytes;
+  bool ok = true;
+  while (ok && !rest.empty()) {
+    const ssize_t done = ::write(fd, rest.data(), rest.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) ok = false;
+    if (ok) rest.remove_prefix(static_cast<size_t>(done));
+  }
+  int saved = errno;
+  if (::fchmod(fd, 0644) != 0 && ok) ok = false, saved = errno;
+  if (::close(fd) != 0 && ok) ok = false, saved = errno;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, saved = errno;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    error = "cannot write " + path + ": " + std::strerror(saved);
+  }
+  return ok;
+}
+
+RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
+                     const MaterialSet& materials, const RunSettings& settings) {
+  RunSummary summary;
+  CsvReader reader(table);
+  CsvRecord header;
+  TableColumns columns;
+  std::string problem;
+  if (!reader.next(header)) {
+    problem = "the table is empty: it needs a header line naming its columns";
+  } else if (!header.error.empty()) {
+    problem = "line " + std::to_string(header.line) + ": the header: " + header.error;
+  } else {
+    read_header(header.fields, columns, problem);
+  }
+  if (!problem.empty()) {
+    errors << settings.table_name << ": " << problem << '\n';
+    summary.table_unusable = true;
+    return summary;
+  }
+
+  std::string text;
+  std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
+  names.insert(names.end(), kResultColumns.begin(), kResultColumns.end());
+  append_csv_record(text, std::span<const std::string_view>(names));
+  out << text;
+
+  WorkerPool pool(settings.threads, columns, materials, settings.envelope_folder, columns.count);
+  Progress progress(errors, settings.progress, settings.table_bytes);
+  Block blocks[2];
+  long next_number = 1;
+  long long bytes_read = 0;
+  int current = 0;
+  bool more = read_block(reader, blocks[current], next_number, bytes_read);
+  while (more) {
+    Block& block = blocks[current];
+    pool.start(block, settings.envelope_folder);
+    // The next block is read while the workers analyse this one.
+    Block& next = blocks[1 - current];
+    more = read_block(reader, next, next_number, bytes_read);
+    while (!pool.wait(std::chrono::milliseconds(250))) {
+      progress.show(pool.rows_done(), bytes_read);
+    }
+    text.clear();
+    for (size_t i = 0; i < block.size; ++i) {
+      text += block.rows[i].output;
+      if (block.rows[i].error) ++summary.error_rows;
+    }
+    summary.rows += static_cast<long>(block.size);
+    out << text;
+    progress.show(summary.rows, bytes_read);
+    current = 1 - current;
+  }
+  progress.clear();
+  out.flush();
+  if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";
+  return summary;
+}
+
+}  // namespace quarven::batch

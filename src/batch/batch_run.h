@@ -1,0 +1,38 @@
+// A whole batch run: the table read in blocks, every row analysed on the
+// worker threads, the results written in input order.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "batch/row_analysis.h"
+
+namespace quarven::batch {
+
+struct RunSettings {
+  int threads = 1;                   // worker threads, at least 1
+  std::string envelope_folder = "";  // where envelope files go ("" the working folder, else "dir/")
+  std::string table_name = "-";      // names the table in messages
+  long long table_bytes = -1;        // the table's size when known, for the time left
+  bool progress = false;             // a progress line on `errors`, redrawn a few times a second
+};
+
+struct RunSummary {
+  long rows = 0;
+  long error_rows = 0;
+  bool table_unusable = false;  // nothing could be read (no header, no layup column, ...)
+};
+
+// Reads the table from `table`, writes the result table to `out` and the
+// envelope files into the folder. A table that cannot be used at all gets one
+// line on `errors` ("<table>: <reason>") and no output.
+RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
+                     const MaterialSet& materials, const RunSettings& settings);
+
+// Writes `bytes` to `path` through a temporary file in the same folder,
+// renamed over it when complete: never a half-written file. False (with the
+// reason) on any failure, the temporary file removed.
+bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace quarven::batch

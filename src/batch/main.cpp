@@ -1,0 +1,9 @@
+// quarven-batch: first-ply failure of every laminate of a CSV table.
+#include <iostream>
+
+#include "batch/command.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return quarven::batch::batch_command(argc, argv, std::cin, std::cout, std::cerr);
+}

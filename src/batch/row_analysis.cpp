@@ -1,0 +1,258 @@
+#include "batch/row_analysis.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "analysis/solve.h"
+#include "layup/layup_code.h"
+#include "records/free_form.h"
+#include "records/number_text.h"
+#include "reports/envelope_report.h"
+
+namespace quarven::batch {
+namespace {
+
+// The columns of kResultColumns by name.
+enum Result : size_t {
+  kLoadFactor,
+  kCriticalPly,
+  kFailureMode,
+  kFailureLoads,  // six columns, Nxx_fail .. Mxy_fail
+  kEx = kFailureLoads + RESULTANT_COUNT,
+  kEy,
+  kGxy,
+  kNuxy,
+  kFirstPlus,
+  kFirstMinus,
+  kSecondPlus,
+  kSecondMinus,
+  kEnvelopeFile,
+  kStatus,
+};
+static_assert(kStatus + 1 == kResultColumns.size());
+
+// A row's fault, named after its column: "Nxx: not a number".
+struct RowError {
+  std::string message;
+};
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The shortest decimal that reads back as the same float.
+std::string real_text(float value) {
+  char buffer[kMaxNumberText];
+  return std::string(write_shortest(buffer, value));
+}
+
+const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
+
+class RowReader {
+ public:
+  RowReader(const std::vector<std::string>& fields, const TableColumns& columns)
+      : fields_(fields), columns_(columns) {}
+
+  // The field of a column, or nothing when the table has no such column or
+  // this row is too short to reach it.
+  std::optional<std::string_view> field(Input column) const {
+    const auto index = columns_[column];
+    if (!index || *index >= fields_.size()) return std::nullopt;
+    return std::string_view(fields_[*index]);
+  }
+
+  // A number column: missing or empty gives nothing.
+  std::optional<float> number(Input column, const char* name) const {
+    const auto text = field(column);
+    if (!text || trimmed(*text).empty()) return std::nullopt;
+    float value = 0;
+    if (!read_real_field(*text, value)) throw RowError{std::string(name) + ": not a number"};
+    return value;
+  }
+
+ private:
+  const std::vector<std::string>& fields_;
+  const TableColumns& columns_;
+};
+
+int read_criterion(const RowReader& row) {
+  const auto text = row.field(Input::criterion);
+  const std::string name = lower(trimmed(text.value_or("")));
+  if (name.empty() || name == "tsai-wu" || name == "3") return TSAI_WU;
+  if (name == "max-stress" || name == "1") return MAXIMUM_STRESS;
+  if (name == "tsai-hill" || name == "2") return TSAI_HILL;
+  throw RowError{"criterion: '" + std::string(trimmed(*text)) +
+                 "' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3"};
+}
+
+int resultant_number(std::string_view label) {
+  const std::string name = lower(trimmed(label));
+  for (int j = 0; j < RESULTANT_COUNT; ++j) {
+    if (name == lower(kLoadNames[j])) return j + 1;
+  }
+  return 0;
+}
+
+// "Nxx-Nyy": the two resultants of an envelope row's plane.
+std::pair<int, int> read_envelope_pair(std::string_view text) {
+  const size_t dash = text.find('-');
+  const int first = dash == std::string_view::npos ? 0 : resultant_number(text.substr(0, dash));
+  const int second = dash == std::string_view::npos ? 0 : resultant_number(text.substr(dash + 1));
+  if (first == 0 || second == 0 || first == second) {
+    throw RowError{"envelope: '" + std::string(trimmed(text)) +
+                   "' is not two different resultants such as Nxx-Nyy"};
+  }
+  return {first, second};
+}
+
+void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+  const std::string_view code = row.field(Input::layup).value_or("");
+  if (trimmed(code).empty()) throw RowError{"layup: empty"};
+  Layup layup;
+  LayupError error;
+  if (!parse_layup_code(code, layup, error)) throw RowError{"layup: " + error.message};
+  if (auto unknown = unknown_layup_material(layup, materials.count, materials.property_name)) {
+    throw RowError{"layup: " + unknown->message};
+  }
+  p.ply_count = static_cast<int>(layup.plies.size());
+  for (int k = 1; k <= p.ply_count; ++k) {
+    const LayupPly& ply = layup.plies[static_cast<size_t>(k - 1)];
+    p.plies(k).material = ply.material;
+    p.plies(k).angle_deg = ply.angle_deg;
+  }
+}
+
+// Fills the input part of the record from the row.
+void read_row(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+  p.material_count = materials.count;
+  p.materials = materials.materials;
+  p.strengths = materials.strengths;
+  p.symmetric = 'N';
+  read_layup(row, materials, p);
+  p.criterion = read_criterion(row);
+  const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
+                                        Input::mxx, Input::myy, Input::mxy};
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    p.unit_loads(j) = row.number(loads[j - 1], kLoadNames[j - 1]).value_or(0.0f);
+  }
+  // One temperature alone stands for both: no temperature change.
+  const auto stress_free = row.number(Input::stress_free_temperature, "stress_free_temperature");
+  const auto service = row.number(Input::service_temperature, "service_temperature");
+  p.stress_free_temperature = stress_free.value_or(service.value_or(0.0f));
+  p.service_temperature = service.value_or(stress_free.value_or(0.0f));
+  p.delta_moisture = row.number(Input::moisture, "moisture").value_or(0.0f);
+}
+
+void write_constants(const LaminateProblem& p, std::vector<std::string>& out) {
+  const MembraneConstants c = membrane_constants(p);
+  out[kEx] = real_text(c.ex);
+  out[kEy] = real_text(c.ey);
+  out[kGxy] = real_text(c.gxy);
+  out[kNuxy] = real_text(c.nuxy);
+}
+
+}  // namespace
+
+bool is_plain_file_name(const std::string& name) {
+  if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) return false;
+  }
+  return true;
+}
+
+RowAnalyser::RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
+                         std::string envelope_folder)
+    : columns_(columns),
+      materials_(materials),
+      envelope_folder_(std::move(envelope_folder)),
+      record_(std::make_unique<LaminateProblem>()) {}
+
+RowAnalyser::~RowAnalyser() = default;
+
+void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowResult& result) {
+  result.fields.assign(kResultColumns.size(), std::string());
+  result.error = false;
+  result.envelope_name.clear();
+  result.envelope_text.clear();
+  std::vector<std::string>& out = result.fields;
+  LaminateProblem& p = *record_;
+  const RowReader reader(fields, columns_);
+  try {
+    if (fields.size() != columns_.count) {
+      throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
+                     std::to_string(columns_.count)};
+    }
+    read_row(reader, materials_, p);
+    const auto envelope = reader.field(Input::envelope);
+    if (!envelope || trimmed(*envelope).empty()) {
+      const GivenLoadsSolution s = solve_given_loads_in_place(p);
+      write_constants(p, out);
+      if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
+        out[kStatus] = "fails without load";
+      } else if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
+        out[kStatus] = "no failure";
+      } else {
+        out[kLoadFactor] = real_text(s.load_factor);
+        out[kCriticalPly] = std::to_string(s.critical_ply);
+        if (s.failure_mode >= FIBER && s.failure_mode <= SHEAR) {
+          out[kFailureMode] = trimmed(FAILURE_MODE_TEXTS[s.failure_mode]);
+        }
+        for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+          out[kFailureLoads + static_cast<size_t>(j - 1)] = real_text(s.failure_loads(j));
+        }
+        out[kStatus] = "ok";
+      }
+      return;
+    }
+
+    const auto [first, second] = read_envelope_pair(*envelope);
+    const auto name_field = reader.field(Input::name);
+    std::string name = name_field && !trimmed(*name_field).empty()
+                           ? std::string(trimmed(*name_field))
+                           : std::to_string(row);
+    if (!is_plain_file_name(name)) {
+      throw RowError{"name: '" + name + "' is not a plain file name"};
+    }
+    p.envelope_first = first;
+    p.envelope_second = second;
+    for (int j = 1; j <= RESULTANT_COUNT; ++j) p.unit_loads(j) = 0;
+    const EnvelopeSolution s = solve_envelope_in_place(p);
+    write_constants(p, out);
+    if (s.fails_without_load) {
+      out[kStatus] = "fails without load";
+      return;
+    }
+    out[kFirstPlus] = real_text(s.first_plus);
+    out[kFirstMinus] = real_text(s.first_minus);
+    out[kSecondPlus] = real_text(s.second_plus);
+    out[kSecondMinus] = real_text(s.second_minus);
+    result.envelope_name = name + ".txt";
+    std::ostringstream text;
+    write_envelope_file(text, p);
+    result.envelope_text = text.str();
+    out[kEnvelopeFile] = envelope_folder_ + result.envelope_name;
+    out[kStatus] = "ok";
+  } catch (const RowError& error) {
+    result.fields.assign(kResultColumns.size(), std::string());
+    result.fields[kStatus] = "error: " + error.message;
+    result.error = true;
+  } catch (const InvalidProblem& error) {
+    result.fields.assign(kResultColumns.size(), std::string());
+    result.fields[kStatus] = std::string("error: ") + error.what();
+    result.error = true;
+  }
+}
+
+}  // namespace quarven::batch

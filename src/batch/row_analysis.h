@@ -1,0 +1,59 @@
+// One row of a batch table: its fields read into a problem, the problem
+// analysed, the results as the texts of the result columns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/table_columns.h"
+#include "problem/problem.h"
+
+namespace quarven::batch {
+
+// The materials every row may use, as read from the PROPERTY and FSTRS.DAT
+// files: material_count, materials and strengths of a problem record.
+struct MaterialSet {
+  int count = 0;
+  Vector1<Material, MAX_MATERIALS> materials;
+  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
+  std::string property_name = "PROPERTY";  // names the file in messages
+};
+
+struct RowResult {
+  std::vector<std::string> fields;  // one text per result column (kResultColumns)
+  bool error = false;               // the status is an error
+  // An envelope row's file: its name within the envelopes folder and its
+  // bytes, the "Envelop.txt" of the console program for the same problem.
+  std::string envelope_name;
+  std::string envelope_text;
+};
+
+// Analyses rows one after the other with one problem record of its own:
+// give each thread its own analyser.
+class RowAnalyser {
+ public:
+  // envelope_folder: how the envelope_file column names the folder of the
+  // envelope files ("" for the working folder, else ending with '/').
+  RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
+              std::string envelope_folder);
+  ~RowAnalyser();
+  RowAnalyser(const RowAnalyser&) = delete;
+  RowAnalyser& operator=(const RowAnalyser&) = delete;
+
+  // `fields` are the row's input fields; `row` its number among the rows
+  // (1 for the first after the header), the default envelope name.
+  void analyse(const std::vector<std::string>& fields, long row, RowResult& result);
+
+ private:
+  const TableColumns& columns_;
+  const MaterialSet& materials_;
+  std::string envelope_folder_;
+  std::unique_ptr<LaminateProblem> record_;
+};
+
+// Whether `name` may name a file in the envelopes folder: not empty, no path
+// separator, no control character, not "." or "..", at most 200 bytes.
+bool is_plain_file_name(const std::string& name);
+
+}  // namespace quarven::batch

@@ -1,0 +1,46 @@
+#include "batch/table_columns.h"
+
+namespace quarven::batch {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInputNames = {
+    "layup", "criterion", "nxx", "nyy", "nxy", "mxx", "myy", "mxy", "stress_free_temperature",
+    "service_temperature", "moisture", "envelope", "name"};
+
+std::string folded(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+bool read_header(const std::vector<std::string>& header, TableColumns& columns,
+                 std::string& error) {
+  columns = TableColumns{};
+  columns.count = header.size();
+  for (size_t i = 0; i < header.size(); ++i) {
+    const std::string name = folded(header[i]);
+    for (size_t k = 0; k < kInputNames.size(); ++k) {
+      if (name != kInputNames[k]) continue;
+      if (columns.at[k]) {
+        error = "the column '" + std::string(kInputNames[k]) + "' is named twice (columns " +
+                std::to_string(*columns.at[k] + 1) + " and " + std::to_string(i + 1) + ")";
+        return false;
+      }
+      columns.at[k] = i;
+    }
+  }
+  if (!columns[Input::layup]) {
+    error = "no 'layup' column in the header";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quarven::batch

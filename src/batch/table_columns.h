@@ -1,0 +1,53 @@
+// The columns of a batch table: which input column holds what, and the
+// result columns added after the input ones.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarven::batch {
+
+// The input columns the command reads; any other column is the user's own
+// and is only copied.
+enum class Input {
+  layup,
+  criterion,
+  nxx,
+  nyy,
+  nxy,
+  mxx,
+  myy,
+  mxy,
+  stress_free_temperature,
+  service_temperature,
+  moisture,
+  envelope,
+  name,
+  count
+};
+
+// The result columns, in output order.
+inline constexpr std::array<std::string_view, 19> kResultColumns = {
+    "load_factor", "critical_ply", "failure_mode", "Nxx_fail",     "Nyy_fail",
+    "Nxy_fail",    "Mxx_fail",     "Myy_fail",     "Mxy_fail",     "Ex",
+    "Ey",          "Gxy",          "nuxy",         "first_plus",   "first_minus",
+    "second_plus", "second_minus", "envelope_file", "status"};
+
+struct TableColumns {
+  // Index of each known input column in the header, if present.
+  std::array<std::optional<size_t>, static_cast<size_t>(Input::count)> at{};
+  size_t count = 0;  // columns in the header
+
+  std::optional<size_t> operator[](Input column) const { return at[static_cast<size_t>(column)]; }
+};
+
+// Reads the header: names compared without regard to case or surrounding
+// blanks. Fails (with the reason) without a layup column or when a known
+// column is named twice.
+bool read_header(const std::vector<std::string>& header, TableColumns& columns,
+                 std::string& error);
+
+}  // namespace quarven::batch
