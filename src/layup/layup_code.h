@@ -7,13 +7,15 @@
 //   ±45, +-45    the pair 45/-45; ∓45, -+45 the pair -45/45
 //   90_2         the ply (or pair, or group) repeated: 90/90
 //   (0/90)_2     a group, repeated; groups nest
-//   s            after ']' or ')' only: the sequence so far inside them,
-//                followed by its mirror image; "2s" or "_2s" repeats it
-//                twice, then mirrors. After ']' or ')' the '_' of a count may
-//                be left out, so a group takes the same endings as the code.
+//   s            after ']' or ')' only: the plies inside them followed by
+//                their mirror image, so "(0/90)s" is 0/90/90/0 wherever it
+//                stands; "2s" or "_2s" repeats them twice, then mirrors.
+//                After ']' or ')' the '_' of a count may be left out: a group
+//                takes the same endings as the whole code.
 //   :2           material 2 for a ply, a pair or a group (default 1); the
-//                suffix nearest to a ply wins. Count and material suffixes
-//                may come in either order, each at most once.
+//                suffix nearest to a ply wins. The material and the count
+//                (with its s) come in either order, each at most once, the
+//                s after the count: "(0/90)_2s:2", "(0/90):2 2s".
 //
 // The plies are listed from ply 1, the face at z = -h/2.
 #pragma once

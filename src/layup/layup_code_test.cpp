@@ -72,6 +72,8 @@ TEST(LayupCode, ExpandsPairsRepeatsGroupsMirrorsAndMaterials) {
       {"90_2:2", plies_of({90, 90}, 2)},
       {"[0/90]:2 s", plies_of({0, 90, 90, 0}, 2)},
       {"[0/90]s:2", plies_of({0, 90, 90, 0}, 2)},
+      {"(0/90)_2s:2", plies_of({0, 90, 0, 90, 90, 0, 90, 0}, 2)},
+      {"(0/90):2 2s", plies_of({0, 90, 0, 90, 90, 0, 90, 0}, 2)},
       {"(\u00b145:3/0)_2:2", joined({plies_of({45, -45}, 3), plies_of({0}, 2),
                                      plies_of({45, -45}, 3), plies_of({0}, 2)})},
       {"((0/90:4):3/45):5", joined({plies_of({0}, 3), plies_of({90}, 4), plies_of({45}, 5)})},
