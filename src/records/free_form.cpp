@@ -215,6 +215,14 @@ void read_free_form_or_stop(LineSource& source, std::initializer_list<FreeFormIt
   }
 }
 
+bool read_real_field(std::string_view field, float& value) {
+  size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  std::string_view text = field.substr(first, field.find_last_not_of(" \t") + 1 - first);
+  // Separators, repeats and inner blanks all fail the classification.
+  return classify(text) != NumberForm::bad && read_real(text, value);
+}
+
 std::optional<char> read_answer_character(LineSource& source) {
   std::string line;
   if (!source.next_line(line)) return std::nullopt;

@@ -62,6 +62,14 @@ ReadStatus read_free_form(LineSource& source, std::initializer_list<FreeFormItem
 // "FIN DE LOS DATOS AL LEER DE LA CONSOLA", "VALOR NO NUMERICO EN PROPERTY, LINEA 3".
 void read_free_form_or_stop(LineSource& source, std::initializer_list<FreeFormItem> items);
 
+// One real value from a whole text field (a table cell, a form entry), read
+// as the console reads a typed real: the same forms, rounded straight to
+// single precision, a value too large for single precision refused. Blanks
+// and tabs may surround the value; a field that is empty, blank, or holds
+// anything more than one value (a comma, a slash, a repeat r*c, a second
+// value) is not a number. False leaves value as it was.
+bool read_real_field(std::string_view field, float& value);
+
 // The one-character answer: the next line read as the fixed-field record A1.
 // Returns the line's first character (a blank for an empty line), or nothing
 // at the end of the source.

@@ -149,6 +149,77 @@ TEST(ReadFreeForm, RealItemsReadStraightIntoSinglePrecision) {
   EXPECT_TRUE(v == 0 && std::signbit(v));
 }
 
+// A whole field holds one value, surrounded at most by blanks; the value
+// itself is read as the console reads it, so each accepted field must give
+// the very float that a console request for one real gives for that line.
+TEST(ReadRealField, OneValueAsTheConsoleReadsItOrNothing) {
+  using namespace std::string_literals;
+  const float max = std::numeric_limits<float>::max();
+  struct Case {
+    std::string field;
+    bool read;
+    float expected;  // the value held -1 before the read
+  };
+  const Case cases[] = {
+      {"45", true, 45.0f},
+      {"-45", true, -45.0f},
+      {"+22.5", true, 22.5f},
+      {"  \t0.1\t ", true, 0.1f},
+      {".5", true, 0.5f},
+      {"2.", true, 2.0f},
+      {"1E2", true, 100.0f},
+      {"1d-2", true, 0.01f},
+      {"1Q+2", true, 100.0f},
+      {"16777217", true, 16777216.0f},
+      {"1.0000000596046448", true, 1.00000012f},
+      {"3.4028235e38", true, max},
+      {"1e-50", true, 0.0f},
+      {"3.5e38", false, -1.0f},
+      {"-1e39", false, -1.0f},
+      {"", false, -1.0f},
+      {"   ", false, -1.0f},
+      {"1,5", false, -1.0f},
+      {"1,", false, -1.0f},
+      {",1", false, -1.0f},
+      {"1/", false, -1.0f},
+      {"/", false, -1.0f},
+      {"2*45", false, -1.0f},
+      {"2*", false, -1.0f},
+      {"*45", false, -1.0f},
+      {"1 2", false, -1.0f},
+      {"4 5", false, -1.0f},
+      {"45\n", false, -1.0f},
+      {"45\r", false, -1.0f},
+      {"\n45", false, -1.0f},
+      {"45\0"s, false, -1.0f},
+      {"45deg", false, -1.0f},
+      {"1.5.2", false, -1.0f},
+      {"inf", false, -1.0f},
+      {"nan", false, -1.0f},
+      {"0x10", false, -1.0f},
+      {"1e", false, -1.0f},
+      {"--1", false, -1.0f},
+      {"\xc2\xb1"
+       "45",
+       false, -1.0f},
+  };
+  for (const Case& c : cases) {
+    float value = -1.0f;
+    EXPECT_EQ(read_real_field(c.field, value), c.read) << c.field;
+    EXPECT_EQ(value, c.expected) << c.field;
+    if (!c.read) continue;
+    std::istringstream in(c.field + "\n");
+    LineSource console(in, "LA CONSOLA");
+    float typed = -1.0f;
+    ASSERT_EQ(read_free_form(console, {typed}), ok) << c.field;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(typed)) << c.field;
+  }
+  // The sign of a value too small for single precision survives, as typed.
+  float tiny = 1.0f;
+  ASSERT_TRUE(read_real_field(" -1e-50 ", tiny));
+  EXPECT_TRUE(tiny == 0 && std::signbit(tiny));
+}
+
 TEST(ReadFreeForm, SixUnitLoadsTakeAllValuesOneValueOrSixLines) {
   std::array<float, 6> loads{1, 2, 3, 4, 5, 6};
   auto read_loads = [&](const char* text) {

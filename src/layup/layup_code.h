@@ -1,0 +1,68 @@
+// The laminate code: a stacking sequence written in one line of text, as in
+// a table cell or a form, e.g. "[0/±45/90]s", "[(0/90)_2:2/±30]2s".
+//
+//   plies        separated by '/', optionally within one outer "[...]";
+//                blanks and tabs around every token
+//   angle        decimal degrees, read as the console reads a typed real
+//   ±45, +-45    the pair 45/-45; ∓45, -+45 the pair -45/45
+//   90_2         the ply (or pair, or group) repeated: 90/90
+//   (0/90)_2     a group, repeated; groups nest
+//   s            after ']' or ')' only: the plies inside them followed by
+//                their mirror image, so "(0/90)s" is 0/90/90/0 wherever it
+//                stands; "2s" or "_2s" repeats them twice, then mirrors.
+//                After ']' or ')' the '_' of a count may be left out: a group
+//                takes the same endings as the whole code.
+//   :2           material 2 for a ply, a pair or a group (default 1); the
+//                suffix nearest to a ply wins. The material and the count
+//                (with its s) come in either order, each at most once, the
+//                s after the count: "(0/90)_2s:2", "(0/90):2 2s".
+//
+// The plies are listed from ply 1, the face at z = -h/2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarven {
+
+// The program's limits on a laminate: plies after expansion, materials.
+inline constexpr int kLayupMaxPlies = 60;
+inline constexpr int kLayupMaxMaterial = 5;
+
+struct LayupPly {
+  int material = 1;
+  float angle_deg = 0;
+};
+
+struct Layup {
+  std::vector<LayupPly> plies;
+  // The largest material number any ply takes, and the character where the
+  // suffix naming it first stands (0 when no ply names a material).
+  int highest_material = 1;
+  int highest_material_at = 0;
+};
+
+// What is wrong with a code: the whole message, e.g.
+// "')' without '(' at character 9", and that position on its own (1-based,
+// counted in characters of UTF-8 text; 0 when the fault is the whole code,
+// as in "64 plies, at most 60").
+struct LayupError {
+  std::string message;
+  int position = 0;
+};
+
+// Reads a code into its plies. Never throws; time linear in the code's
+// length, whatever the repeat counts (the plies are counted before they are
+// expanded). On failure the layup is left empty.
+bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error);
+
+// The refusal of a layup whose plies take a material the caller does not
+// have, e.g. "material 3 at character 7, but PROPERTY has 2"; nothing when
+// every material is known. materials_source names where the caller's
+// materials come from.
+std::optional<LayupError> unknown_layup_material(const Layup& layup, int material_count,
+                                                 std::string_view materials_source);
+
+}  // namespace quarven
