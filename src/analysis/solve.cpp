@@ -7,8 +7,16 @@
 namespace quarven {
 namespace {
 
-// Derives, checks and prepares the record for one analysis mode.
+// Derives, checks and prepares the record for one analysis mode. The results
+// that an analysis sets only when it finds a failure start at zero, as in a
+// fresh record; everything else is written before it is read.
 void prepare_record(LaminateProblem& record, int mode) {
+  record.load_factor = 0;
+  record.critical_ply = 0;
+  record.failure_mode = 0;
+  record.failure_loads = Resultants{};
+  if (mode == FAILURE_ENVELOPE)
+    record.envelope_points = Vector1<EnvelopePoint, ENVELOPE_POINT_COUNT>{};
   record.analysis_mode = mode;
   derive_problem_input(record);
   if (std::string fault = problem_fault(record, mode); !fault.empty()) throw InvalidProblem(fault);

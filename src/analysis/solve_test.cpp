@@ -139,6 +139,16 @@ TEST(SolveProblem, AReusedRecordForgetsTheProblemBefore) {
       EXPECT_EQ(r.ply_stress_12(c, k, 2), fresh.state->ply_stress_12(c, k, 2));
     }
   }
+
+  // After a failure, a problem in which nothing fails names no ply.
+  r.unit_loads = Resultants{};
+  r.service_temperature = r.stress_free_temperature;
+  r.delta_moisture = 0;
+  r.criterion = MAXIMUM_STRESS;
+  const GivenLoadsSolution idle = solve_given_loads_in_place(r);
+  EXPECT_EQ(idle.outcome, Outcome::no_failure);
+  EXPECT_EQ(r.critical_ply, 0);
+  EXPECT_EQ(r.failure_mode, 0);
 }
 
 TEST(SolveProblem, RefusesWhatCannotBeAnalysed) {

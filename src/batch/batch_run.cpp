@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>

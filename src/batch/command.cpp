@@ -158,8 +158,7 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
       char* end = nullptr;
       const long n = std::strtol(count.c_str(), &end, 10);
       if (count.empty() || *end != '\0' || n < 1 || n > 256) {
-        err << "quarven-batch: -j needs a number of threads from 1 to 256, not '" << count
-            << "'\n";
+        err << "quarven-batch: -j needs a number of threads from 1 to 256, not '" << count << "'\n";
         return false;
       }
       options.threads = static_cast<int>(n);
@@ -188,8 +187,8 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   if (!read_materials(options, materials, err)) return 2;
 
   RunSettings settings;
-  settings.threads = options.threads > 0 ? options.threads
-                                         : static_cast<int>(std::thread::hardware_concurrency());
+  settings.threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   if (settings.threads < 1) settings.threads = 1;
   if (!options.envelopes.empty()) {
     struct stat info {};
@@ -233,8 +232,8 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     temporary = options.output + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: "
-          << std::strerror(errno) << '\n';
+      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
+          << '\n';
       return 2;
     }
     ::fchmod(fd, 0644);
@@ -254,8 +253,8 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
       return 2;
     }
     if (::rename(temporary.c_str(), options.output.c_str()) != 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: "
-          << std::strerror(errno) << '\n';
+      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
+          << '\n';
       ::unlink(temporary.c_str());
       return 2;
     }

@@ -4,8 +4,19 @@ namespace quarven::batch {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInputNames = {
-    "layup", "criterion", "nxx", "nyy", "nxy", "mxx", "myy", "mxy", "stress_free_temperature",
-    "service_temperature", "moisture", "envelope", "name"};
+    "layup",
+    "criterion",
+    "nxx",
+    "nyy",
+    "nxy",
+    "mxx",
+    "myy",
+    "mxy",
+    "stress_free_temperature",
+    "service_temperature",
+    "moisture",
+    "envelope",
+    "name"};
 
 std::string folded(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");

@@ -31,9 +31,9 @@ enum class Input {
 
 // The result columns, in output order.
 inline constexpr std::array<std::string_view, 19> kResultColumns = {
-    "load_factor", "critical_ply", "failure_mode", "Nxx_fail",     "Nyy_fail",
-    "Nxy_fail",    "Mxx_fail",     "Myy_fail",     "Mxy_fail",     "Ex",
-    "Ey",          "Gxy",          "nuxy",         "first_plus",   "first_minus",
+    "load_factor", "critical_ply", "failure_mode",  "Nxx_fail",   "Nyy_fail",
+    "Nxy_fail",    "Mxx_fail",     "Myy_fail",      "Mxy_fail",   "Ex",
+    "Ey",          "Gxy",          "nuxy",          "first_plus", "first_minus",
     "second_plus", "second_minus", "envelope_file", "status"};
 
 struct TableColumns {
@@ -47,7 +47,6 @@ struct TableColumns {
 // Reads the header: names compared without regard to case or surrounding
 // blanks. Fails (with the reason) without a layup column or when a known
 // column is named twice.
-bool read_header(const std::vector<std::string>& header, TableColumns& columns,
-                 std::string& error);
+bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error);
 
 }  // namespace quarven::batch

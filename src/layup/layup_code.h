@@ -25,11 +25,13 @@
 #include <string_view>
 #include <vector>
 
+#include "problem/problem.h"
+
 namespace quarven {
 
 // The program's limits on a laminate: plies after expansion, materials.
-inline constexpr int kLayupMaxPlies = 60;
-inline constexpr int kLayupMaxMaterial = 5;
+inline constexpr int kLayupMaxPlies = MAX_PLIES;
+inline constexpr int kLayupMaxMaterial = MAX_MATERIALS;
 
 struct LayupPly {
   int material = 1;
