@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace quarven::e2e {
 namespace fs = std::filesystem;
@@ -63,6 +64,12 @@ bool TempFolder::has_file(const std::string& name) const {
 
 RunResult run_quarven(const fs::path& folder, const std::string& console_input,
                       double timeout_seconds) {
+  return run_executable(QUARVEN_EXE, {}, folder, console_input, timeout_seconds);
+}
+
+RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
+                         const fs::path& folder, const std::string& console_input,
+                         double timeout_seconds) {
   // The console streams go through files: no pipe can fill up and block.
   fs::path io = folder / ".e2e-io";
   fs::create_directories(io);
@@ -81,7 +88,10 @@ RunResult run_quarven(const fs::path& folder, const std::string& console_input,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execl(QUARVEN_EXE, QUARVEN_EXE, static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(executable.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   RunResult result;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quarven::e2e {
 
@@ -39,5 +40,15 @@ RunResult run_quarven(const std::filesystem::path& folder, const std::string& co
 
 // Path of the folder of example data files.
 std::filesystem::path examples_folder();
+
+}  // namespace quarven::e2e
+
+namespace quarven::e2e {
+
+// Runs `executable` with `args` in `folder`, `input` as its standard input;
+// as run_quarven otherwise.
+RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder, const std::string& input,
+                         double timeout_seconds = 20.0);
 
 }  // namespace quarven::e2e
