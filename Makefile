@@ -10,7 +10,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 APT_PACKAGES_BUILD = cmake g++ make
-APT_PACKAGES_TEST  = libgtest-dev
+APT_PACKAGES_TEST  = libgtest-dev parallel
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = free_form record_writer program table
@@ -33,14 +33,15 @@ deps-build:
 	  fi; \
 	fi
 
-# GoogleTest, for the test suite only.
+# GoogleTest and GNU parallel (a test spreads a table over its jobs), for the test suite only.
 deps-test: deps-build
-	@if [ ! -f /usr/include/gtest/gtest.h ] || ! ls /usr/lib/*/libgtest.a /usr/lib/libgtest.a 2>/dev/null | grep -q .; then \
+	@if [ ! -f /usr/include/gtest/gtest.h ] || ! ls /usr/lib/*/libgtest.a /usr/lib/libgtest.a 2>/dev/null | grep -q . \
+	    || ! command -v parallel >/dev/null 2>&1; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: GoogleTest"; \
+	    echo "installing: GoogleTest, GNU parallel"; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(APT_PACKAGES_TEST); \
 	  else \
-	    echo "missing: GoogleTest. Run: sudo apt-get install $(APT_PACKAGES_TEST)"; exit 1; \
+	    echo "missing: GoogleTest or GNU parallel. Run: sudo apt-get install $(APT_PACKAGES_TEST)"; exit 1; \
 	  fi; \
 	fi
 
