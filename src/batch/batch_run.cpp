@@ -181,9 +181,13 @@ class Progress {
   Progress(std::ostream& out, bool shown, long long total_bytes)
       : out_(out), shown_(shown), total_bytes_(total_bytes), start_(Clock::now()) {}
 
+  // Redraws the line, at most four times a second.
   void show(long rows, long long bytes_read) {
     if (!shown_) return;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const Clock::time_point now = Clock::now();
+    if (drawn_ && now - last_ < std::chrono::milliseconds(250)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = seconds > 0 ? rows / seconds : 0;
     char line[160];
     int n = std::snprintf(line, sizeof line, "\rquarven-batch: %ld rows, %.0f rows/s", rows, rate);
@@ -205,6 +209,7 @@ class Progress {
   bool shown_;
   long long total_bytes_;
   Clock::time_point start_;
+  Clock::time_point last_;
   bool drawn_ = false;
 };
 
