@@ -29,4 +29,24 @@ void apply_criterion(LaminateProblem& problem);
 // every component at both faces of plies 1..ply_count.
 void keep_residual_stresses(LaminateProblem& problem);
 
+// What the load-only set-up sets aside: the temperature and moisture changes
+// as entered and the thermal and moisture resultants as prepared.
+struct ResidualPart {
+  float delta_temperature = 0;
+  float delta_moisture = 0;
+  Resultants thermal;
+  Resultants moisture;
+};
+
+// The start of both analyses: the residual stresses of the temperature and
+// moisture change alone (no mechanical load) kept in residual_stress_12, then
+// the record switched to the load-only state in which each further stress
+// analysis gives the stresses of its mechanical loads alone (changes and
+// resultants zero). By superposition the stress of a load is then the
+// residual stress plus the load-only stress.
+ResidualPart set_up_load_only(LaminateProblem& problem);
+
+// Puts the set-aside changes and resultants back.
+void restore_residual_part(LaminateProblem& problem, const ResidualPart& part);
+
 }  // namespace quarven

@@ -35,21 +35,7 @@ void analyse_direction(LaminateProblem& p, float first, float second) {
 EnvelopeTrace trace_failure_envelope(LaminateProblem& p) {
   EnvelopeTrace trace;
 
-  // Residual stresses: temperature and moisture change alone.
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) p.mechanical_loads(j) = 0;
-  run_stress_analysis(p);
-  keep_residual_stresses(p);
-
-  // Load-only set-up for every further analysis. The resultants are not
-  // needed again in this analysis and stay zero.
-  const float entered_delta_temperature = p.delta_temperature;
-  const float entered_delta_moisture = p.delta_moisture;
-  p.delta_temperature = 0;
-  p.delta_moisture = 0;
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    p.thermal_resultants(j) = 0;
-    p.moisture_resultants(j) = 0;
-  }
+  const ResidualPart residual = set_up_load_only(p);
 
   // The four axis intercepts: first resultant at +1 and -1, second at +1
   // and -1. A residual failure normally shows at the first; a criterion whose
@@ -141,8 +127,7 @@ EnvelopeTrace trace_failure_envelope(LaminateProblem& p) {
     }
   }
   // The changes as entered again, for the file that shows them.
-  p.delta_temperature = entered_delta_temperature;
-  p.delta_moisture = entered_delta_moisture;
+  restore_residual_part(p, residual);
   return trace;
 }
 

@@ -17,9 +17,8 @@ struct EnvelopeTrace {
 
 // Residual stresses, the load-only set-up, the four axis runs and the
 // 2001-point sweep into envelope_points, on a prepared record (see
-// prepare_laminate). On a normal return the thermal and moisture resultants
-// are zero (the load-only state of the sweep) and the temperature and moisture
-// changes are as entered, ready for the envelope file.
+// prepare_laminate). On a normal return the temperature and moisture changes
+// and their resultants are as prepared again, ready for the envelope file.
 EnvelopeTrace trace_failure_envelope(LaminateProblem& problem);
 
 }  // namespace quarven

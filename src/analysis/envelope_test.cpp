@@ -20,21 +20,9 @@ using fixtures::kCuredAndDamp;
 using fixtures::kNoChange;
 using fixtures::kQuasiIsotropic;
 
-const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
-
-// Not symmetric, so that no two plies carry the same stresses: the critical
-// ply of a load is never a tie.
-const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
-
-std::unique_ptr<LaminateProblem> envelope_problem(
-    int criterion, Environment environment, int first = 1, int second = 2,
-    const std::vector<float>& angles = kQuasiIsotropic) {
-  auto p = carbon_epoxy(angles, criterion, environment);
-  p->analysis_mode = FAILURE_ENVELOPE;
-  p->envelope_first = first;
-  p->envelope_second = second;
-  return p;
-}
+using fixtures::envelope_problem;
+using fixtures::kCriteria;
+using fixtures::kUnbalanced;
 
 float angle_of(float x, float y) {
   return std::atan2(y, x);
@@ -147,14 +135,7 @@ TEST(EnvelopeTrace, EveryPointLiesOnTheFailureSurface) {
     auto check = std::make_unique<LaminateProblem>(*p);
     trace_failure_envelope(*p);
 
-    run_stress_analysis(*check);
-    keep_residual_stresses(*check);
-    check->delta_temperature = 0;
-    check->delta_moisture = 0;
-    for (int j = 1; j <= 6; ++j) {
-      check->thermal_resultants(j) = 0;
-      check->moisture_resultants(j) = 0;
-    }
+    set_up_load_only(*check);
     for (int i : {1, 137, 250, 501, 777, 1001, 1250, 1501, 1888, 2001}) {
       const EnvelopePoint& point = p->envelope_points(i);
       check->mechanical_loads(1) = point.first_value;

@@ -62,4 +62,25 @@ void keep_residual_stresses(LaminateProblem& p) {
   }
 }
 
+ResidualPart set_up_load_only(LaminateProblem& p) {
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) p.mechanical_loads(j) = 0;
+  run_stress_analysis(p);
+  keep_residual_stresses(p);
+
+  ResidualPart part{p.delta_temperature, p.delta_moisture, p.thermal_resultants,
+                    p.moisture_resultants};
+  p.delta_temperature = 0;
+  p.delta_moisture = 0;
+  p.thermal_resultants = Resultants{};
+  p.moisture_resultants = Resultants{};
+  return part;
+}
+
+void restore_residual_part(LaminateProblem& p, const ResidualPart& part) {
+  p.delta_temperature = part.delta_temperature;
+  p.delta_moisture = part.delta_moisture;
+  p.thermal_resultants = part.thermal;
+  p.moisture_resultants = part.moisture;
+}
+
 }  // namespace quarven

@@ -27,21 +27,9 @@ using fixtures::records_of;
 using fixtures::ScriptedConsole;
 using fixtures::WorkingFolder;
 
-const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
-
-// Not symmetric, so that no two plies carry the same stresses: the critical
-// ply of a load is never a tie.
-const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
-
-std::unique_ptr<LaminateProblem> envelope_problem(
-    int criterion, Environment environment, int first = 1, int second = 2,
-    const std::vector<float>& angles = kQuasiIsotropic) {
-  auto p = carbon_epoxy(angles, criterion, environment);
-  p->analysis_mode = FAILURE_ENVELOPE;
-  p->envelope_first = first;
-  p->envelope_second = second;
-  return p;
-}
+using fixtures::envelope_problem;
+using fixtures::kCriteria;
+using fixtures::kUnbalanced;
 
 const std::vector<std::string> kTitles[] = {
     {},

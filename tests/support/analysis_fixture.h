@@ -93,6 +93,22 @@ inline std::string pause_prompt() {
   return c.output.str();
 }
 
+inline const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
+
+// Not symmetric, so that no two plies carry the same stresses: the critical
+// ply of a load is never a tie.
+inline const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
+
+inline std::unique_ptr<LaminateProblem> envelope_problem(
+    int criterion, Environment environment, int first = 1, int second = 2,
+    const std::vector<float>& angles = kQuasiIsotropic) {
+  auto p = carbon_epoxy(angles, criterion, environment);
+  p->analysis_mode = FAILURE_ENVELOPE;
+  p->envelope_first = first;
+  p->envelope_second = second;
+  return p;
+}
+
 using testing_support::WorkingFolder;
 
 inline std::string read_file(const std::string& name) {
