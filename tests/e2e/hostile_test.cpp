@@ -6,7 +6,6 @@
 // file changed before its stage was confirmed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -36,7 +35,6 @@ constexpr std::string_view kPausePrompt =
 enum class Outcome {
   regular,     // status 0, through the pause
   diagnostic,  // status 1, one line on standard error
-  either,      // one of the two (a case the superuser's rights decide)
 };
 
 // The run ended in one of the program's own outcomes, the expected one.
@@ -70,16 +68,9 @@ enum class Outcome {
          << "exit status " << run.exit_status << " (killed by a signal when -1): " << run.errors;
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A temporary file of a data-file rewrite left behind ("PROPERTY.aB3xYz").
-bool has_leftover(const fs::path& folder) {
-  for (const std::string& name : names_in(folder)) {
+bool has_leftover(const TempFolder& folder) {
+  for (const std::string& name : folder.names()) {
     for (const char* data_file : {"PROPERTY.", "FSTRS.DAT.", "LAMINATE."}) {
       if (name.starts_with(data_file)) return true;
     }
@@ -360,7 +351,7 @@ TEST(Hostile, InputCutAfterEveryLineEndsAtOnceAndLeavesUnconfirmedFilesAsTheyWer
       for (const char* name : kDataAndResultFiles) {
         EXPECT_EQ(folder.read_file(name), written.count(name) ? after[name] : before[name]) << name;
       }
-      EXPECT_FALSE(has_leftover(folder.path()));
+      EXPECT_FALSE(has_leftover(folder));
     }
   }
 }
@@ -424,7 +415,6 @@ std::string state_of(const TempFolder& folder, const char* name) {
 }
 
 TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
-  const bool superuser = ::geteuid() == 0;
   Session reading;
   reading.materials = kMaterialsFromFile;
   reading.strengths = kStrengthsFromFile;
@@ -461,15 +451,12 @@ TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
     make(folder, c.file, c.kind);
     const std::string earlier = state_of(folder, c.file);
     make(folder, c.file, c.kind);  // reading it back for the comparison undid a permission
-    // Permissions do not bind the superuser: the run may then end regularly.
-    const bool binds = (c.kind != Kind::unreadable && c.kind != Kind::read_only) || !superuser;
+    // The run is an ordinary user's, also under the superuser: permissions bind.
     RunResult run = run_quarven(folder.path(), c.input, kWholeRun);
-    EXPECT_TRUE(ended_soundly(run, binds ? Outcome::diagnostic : Outcome::either));
-    if (run.exit_status == 1) {
-      EXPECT_TRUE(contains(run.errors, c.file)) << run.errors;
-      EXPECT_EQ(state_of(folder, c.file), earlier);
-    }
-    EXPECT_FALSE(has_leftover(folder.path()));
+    EXPECT_TRUE(ended_soundly(run, Outcome::diagnostic));
+    EXPECT_TRUE(contains(run.errors, c.file)) << run.errors;
+    EXPECT_EQ(state_of(folder, c.file), earlier);
+    EXPECT_FALSE(has_leftover(folder));
   }
 }
 
