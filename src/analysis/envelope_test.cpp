@@ -15,26 +15,16 @@ namespace quarven {
 namespace {
 
 using fixtures::carbon_epoxy;
+using fixtures::envelope_problem;
 using fixtures::Environment;
+using fixtures::kCriteria;
 using fixtures::kCuredAndDamp;
 using fixtures::kNoChange;
 using fixtures::kQuasiIsotropic;
 
-const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
-
 // Not symmetric, so that no two plies carry the same stresses: the critical
 // ply of a load is never a tie.
 const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
-
-std::unique_ptr<LaminateProblem> envelope_problem(
-    int criterion, Environment environment, int first = 1, int second = 2,
-    const std::vector<float>& angles = kQuasiIsotropic) {
-  auto p = carbon_epoxy(angles, criterion, environment);
-  p->analysis_mode = FAILURE_ENVELOPE;
-  p->envelope_first = first;
-  p->envelope_second = second;
-  return p;
-}
 
 float angle_of(float x, float y) {
   return std::atan2(y, x);
