@@ -199,9 +199,15 @@ TEST(ReadFreeForm, ARequestWithNoItemsTakesOneLine) {
 }
 
 // Lines of two mebibytes (blanks, digits, commas, NUL bytes) are read in one
-// pass: a linear reader takes a tenth of a second for the lot, one that
-// shifts or rescans the line per character half a minute or more. The bound
-// leaves room for a slow, loaded or sanitized build.
+// pass: a linear reader takes a tenth of a second for the lot (a second in
+// the unoptimised sanitized build), one that shifts or rescans the line per
+// character half a minute or more. The bound leaves room for a loaded machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kLinearReadBound = std::chrono::seconds(15);
+#else
+constexpr auto kLinearReadBound = std::chrono::seconds(3);
+#endif
+
 TEST(ReadFreeForm, HugeLinesAndNulBytesAreHandledInLinearTime) {
   std::string blanks(2 << 20, ' ');
   std::string digits(2 << 20, '1');
@@ -223,7 +229,7 @@ TEST(ReadFreeForm, HugeLinesAndNulBytesAreHandledInLinearTime) {
   EXPECT_EQ(f, 0.111111111f);
   EXPECT_EQ(source.line_number(), 6);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::seconds(3));
+  EXPECT_LT(elapsed, kLinearReadBound);
 }
 
 TEST(ReadFreeFormOrStop, EndsTheRunNamingTheFailureAndTheSource) {
