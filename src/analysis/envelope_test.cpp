@@ -15,13 +15,13 @@ namespace quarven {
 namespace {
 
 using fixtures::carbon_epoxy;
+using fixtures::envelope_problem;
 using fixtures::Environment;
+using fixtures::kCriteria;
 using fixtures::kCuredAndDamp;
 using fixtures::kNoChange;
 using fixtures::kQuasiIsotropic;
 
-using fixtures::envelope_problem;
-using fixtures::kCriteria;
 using fixtures::kUnbalanced;
 
 float angle_of(float x, float y) {

@@ -19,15 +19,13 @@ namespace quarven {
 namespace {
 
 using fixtures::carbon_epoxy;
-using fixtures::Environment;
+using fixtures::envelope_problem;
 using fixtures::kCuredAndDamp;
 using fixtures::kNoChange;
-using fixtures::kQuasiIsotropic;
 using fixtures::records_of;
 using fixtures::ScriptedConsole;
 using fixtures::WorkingFolder;
 
-using fixtures::envelope_problem;
 using fixtures::kCriteria;
 using fixtures::kUnbalanced;
 
@@ -113,39 +111,6 @@ TEST(EnvelopeFile, ConsoleShowsOnlyTheClosingMessageAndThePause) {
                               " (DIBUJE LOS RESULTADOS DE ESTE ARCHIVO PARA CREAR UNA SUPERFICIE "
                               "DE FALLO)"}) +
                 fixtures::pause_prompt());
-}
-
-TEST(EnvelopeFile, ASecondRunLeavesOnlyItsOwnRecords) {
-  WorkingFolder folder;
-  fixtures::write_file("Envelop.txt", std::string(300000, 'x'));
-  ScriptedConsole first, second;
-  generate_failure_envelope(*envelope_problem(MAXIMUM_STRESS, kCuredAndDamp), first.console);
-  const std::string longer = fixtures::read_file("Envelop.txt");
-  generate_failure_envelope(*envelope_problem(TSAI_HILL, kNoChange), second.console);
-  const std::string shorter = fixtures::read_file("Envelop.txt");
-
-  ASSERT_LT(shorter.size(), longer.size());
-  const std::vector<std::string> records = records_of(shorter);
-  ASSERT_EQ(records.size(), 2014u);
-  EXPECT_EQ(records[2], "      CRITERIO DE FALLO DE TSAI-HILL");
-  EXPECT_EQ(records.back().size(), 38u);
-}
-
-TEST(EnvelopeFile, AFileThatCannotBeWrittenEndsTheRunNamingIt) {
-  for (const auto blocked : fixtures::kBlockedFiles) {
-    SCOPED_TRACE(blocked.name);
-    WorkingFolder folder;
-    if (!blocked.make("Envelop.txt")) continue;
-    auto p = envelope_problem(TSAI_WU, kNoChange);
-    ScriptedConsole console;
-    try {
-      generate_failure_envelope(*p, console.console);
-      ADD_FAILURE() << "no FatalError";
-    } catch (const FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"Envelop.txt\""), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(console.output.str(), "");
-  }
 }
 
 // Tsai-Hill takes the strengths on the side the load drives each ply

@@ -112,10 +112,14 @@ TEST_P(EveryCriterion, ResidualFailureAtAnUnloadedFaceAfterEarlierRatios) {
 }
 
 // A zero strength comes only from a hand-edited strengths file. Whatever the
-// criterion then reports, it must stay within its outputs: a ply number, the
-// residual-failure mark or the earlier value, and no trap (the sanitizer
-// build checks the arithmetic and every index).
-TEST_P(EveryCriterion, ZeroStrengthsGiveSomeOutcomeWithoutFault) {
+// criterion then reports stays within its outputs, without a trap (the
+// sanitizer build checks the arithmetic and every index): both plies carry
+// the same stresses, so either the first ply is named with the factor found
+// for it (zero where a zero strength meets the load, never negative or
+// undefined), or no ply is named and the factor stays at 1E20 (the residual
+// stresses fail the first face before any ratio, or no face yields one and
+// the earlier ply and mode are kept).
+TEST_P(EveryCriterion, ZeroStrengthsGiveTheFirstPlyWithItsFactorOrNoneWithoutFault) {
   const MaterialStrength zero_strengths[] = {
       {0, 0, 0, 0, 0},          {0, 1200, 50, 250, 70},  {1500, 0, 50, 250, 70},
       {1500, 1200, 0, 250, 70}, {1500, 1200, 50, 0, 70}, {1500, 1200, 50, 250, 0},
@@ -125,13 +129,27 @@ TEST_P(EveryCriterion, ZeroStrengthsGiveSomeOutcomeWithoutFault) {
   for (const MaterialStrength& strength : zero_strengths) {
     for (const Stress12& load : loads) {
       for (const Stress12& residual : residuals) {
+        SCOPED_TRACE(::testing::Message()
+                     << "strengths " << strength.sig11_tension << " " << strength.sig11_compression
+                     << " " << strength.sig22_tension << " " << strength.sig22_compression << " "
+                     << strength.sig12_shear << ", load " << load.sig11 << " " << load.sig22 << " "
+                     << load.tau12 << ", residual " << residual.sig11);
         CriterionProblem p(2, strength);
         p.ply(1, load, residual).ply(2, load, residual);
         p->critical_ply = 42;
         p->failure_mode = SHEAR;
         apply(p);
         const int ply = p->critical_ply;
-        EXPECT_TRUE(ply == 42 || ply == 1 || ply == 2 || ply == FAILS_WITHOUT_LOAD) << ply;
+        if (ply == 1) {
+          EXPECT_GE(p->load_factor, 0.0f);
+          EXPECT_LT(p->load_factor, 1.0E20f);
+        } else {
+          EXPECT_TRUE(ply == 42 || ply == FAILS_WITHOUT_LOAD) << ply;
+          EXPECT_EQ(p->load_factor, 1.0E20f);
+        }
+        if (ply == 42) {
+          EXPECT_EQ(p->failure_mode, SHEAR);
+        }
         EXPECT_TRUE(p->failure_mode >= FIBER && p->failure_mode <= SHEAR);
       }
     }

@@ -113,5 +113,20 @@ TEST(TsaiWuCriterion, IndexAboveOneUnderResidualStressAloneFailsWithoutLoad) {
   for (const FaceCase& c : cases) check(c);
 }
 
+// Strengths of the wrong sign, as a hand-edited strengths file may hold
+// them (-1500, 1200, -40, 246, 68), make F11 and F22 negative: along some
+// loads the quadratic has no real root, the index of the total stress never
+// reaches 1, and the ply is reported failing without load, as for an index
+// above 1. Without residual stress the index starts at 0 (C = -1), so only
+// the missing root decides.
+TEST(TsaiWuCriterion, NoRealRootAlongTheLoadFailsWithoutLoad) {
+  const MaterialStrength wrong_signs{-1500, 1200, -40, 246, 68};
+  const FaceCase cases[] = {
+      {"fibres pushed, matrix pulled", {-10, 1, 0}, {}, FAILS_WITHOUT_LOAD, 0, wrong_signs},
+      {"fibres pulled, matrix pushed", {100, -1, 0}, {}, FAILS_WITHOUT_LOAD, 0, wrong_signs},
+  };
+  for (const FaceCase& c : cases) check(c);
+}
+
 }  // namespace
 }  // namespace quarven

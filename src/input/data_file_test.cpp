@@ -1,14 +1,16 @@
 #include "input/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "records/fatal_error.h"
+#include "support/unprivileged.h"
 #include "support/working_folder.h"
 
 namespace quarven {
@@ -31,14 +33,27 @@ class DataFileTest : public ::testing::Test {
     while (source.next_line(line)) lines += line + "|";
     return lines;
   }
-  int entries() const {
-    return static_cast<int>(
-        std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()));
-  }
+  int entries() const { return static_cast<int>(folder_.names().size()); }
+  const fs::path& folder() const { return folder_.path(); }
 
  private:
   testing_support::WorkingFolder folder_;
 };
+
+// The outcome of a replacement run in a child process, as its exit status.
+constexpr int kRefusedNamingTheFile = 0;
+constexpr int kNotRefused = 1;
+constexpr int kRefusedWithoutTheName = 2;
+
+int replacement_outcome(const char* name, const std::string& content) {
+  try {
+    replace_data_file(name, content);
+    return kNotRefused;
+  } catch (const FatalError& error) {
+    return std::string(error.what()).find(name) != std::string::npos ? kRefusedNamingTheFile
+                                                                     : kRefusedWithoutTheName;
+  }
+}
 
 TEST_F(DataFileTest, MissingFileIsCreatedEmpty) {
   DataFileReader file("PROPERTY");
@@ -88,12 +103,53 @@ TEST_F(DataFileTest, ReplacingKeepsNothingOfTheOldContentAndKeepsThePermissions)
 }
 
 TEST_F(DataFileTest, FileTheUserMayNotWriteIsLeftAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   std::ofstream("FSTRS.DAT", std::ios::binary) << "old";
   ::chmod("FSTRS.DAT", 0444);
-  EXPECT_THROW(replace_data_file("FSTRS.DAT", "new"), FatalError);
+  // Refused to an ordinary user (the superuser may write any file), although
+  // the folder would let the file be replaced by another.
+  testing_support::hand_over(folder());
+  EXPECT_EQ(testing_support::exit_status_as_unprivileged(
+                [] { return replacement_outcome("FSTRS.DAT", "new"); }),
+            kRefusedNamingTheFile);
   EXPECT_EQ(content_of("FSTRS.DAT"), "old");
   EXPECT_EQ(entries(), 1);
+}
+
+// The new content never replaces the old in part: a write that fails half
+// way (here at the file-size limit of the child, 100 bytes) leaves the data
+// file as it was, and the temporary file goes.
+TEST_F(DataFileTest, AWriteThatFailsLeavesTheFileAsItWasAndNoTemporaryFile) {
+  std::ofstream("PROPERTY", std::ios::binary) << "old";
+  testing_support::hand_over(folder());
+  const int outcome = testing_support::exit_status_as_unprivileged([] {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    return replacement_outcome("PROPERTY", std::string(1000, '7'));
+  });
+  EXPECT_EQ(outcome, kRefusedNamingTheFile);
+  EXPECT_EQ(content_of("PROPERTY"), "old");
+  EXPECT_EQ(entries(), 1);
+}
+
+// In a folder with the sticky bit set, only the owner of a file may rename
+// another over it: the user may write the superuser's shared file, yet the
+// rename of the finished temporary file fails. The file stays as it was and
+// the temporary file goes.
+TEST_F(DataFileTest, ARenameThatFailsLeavesTheFileAsItWasAndNoTemporaryFile) {
+  if (!testing_support::running_as_superuser()) {
+    GTEST_SKIP() << "needs a file of another user in a shared folder";
+  }
+  testing_support::hand_over(folder());
+  fs::create_directory("shared");
+  std::ofstream("shared/PROPERTY", std::ios::binary) << "old";
+  ::chmod("shared/PROPERTY", 0666);
+  ::chmod("shared", 01777);
+  EXPECT_EQ(testing_support::exit_status_as_unprivileged(
+                [] { return replacement_outcome("shared/PROPERTY", "new"); }),
+            kRefusedNamingTheFile);
+  EXPECT_EQ(content_of("shared/PROPERTY"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
 }
 
 TEST_F(DataFileTest, ALinkedDataFileIsReplacedWhereItLiesAndTheLinkKept) {

@@ -76,6 +76,21 @@ TEST(Axis, TicksFitTheirAxisWithoutOverlap) {
   }
 }
 
+// Values map linearly onto the pixels, the ends of the range onto the ends
+// of the axis, also on a vertical axis whose pixels grow downwards.
+TEST(Axis, ScaleMapsTheRangeOntoTheAxisPixels) {
+  const Scale horizontal{{-100, 300}, 70, 610};
+  EXPECT_DOUBLE_EQ(horizontal(-100), 70);
+  EXPECT_DOUBLE_EQ(horizontal(300), 610);
+  EXPECT_DOUBLE_EQ(horizontal(0), 205);
+  EXPECT_DOUBLE_EQ(horizontal(100), 340);
+  const Scale upwards{{-0.5, 0.5}, 550, 70};
+  EXPECT_DOUBLE_EQ(upwards(-0.5), 550);
+  EXPECT_DOUBLE_EQ(upwards(0.5), 70);
+  EXPECT_DOUBLE_EQ(upwards(0), 310);
+  EXPECT_DOUBLE_EQ(upwards(0.25), 190);
+}
+
 TEST(Axis, PaddedRangeHoldsTheValuesAndZero) {
   Range r = padded_range({100, 300}, true);
   EXPECT_LT(r.lo, 0);

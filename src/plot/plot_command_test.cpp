@@ -1,13 +1,19 @@
 #include "plot/plot_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "plot/result_files.h"
 #include "support/plot_fixture.h"
+#include "support/unprivileged.h"
+#include "support/working_folder.h"
 
 namespace quarven::plot {
 namespace {
@@ -17,33 +23,14 @@ using testing::xml_problem;
 
 class PlotCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() / ("quarven-plot-test-" + std::to_string(seed()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    folder_.write_file(name, bytes);
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& name) const { return folder_.read_file(name); }
   std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    const std::set<std::string> names = folder_.names();
+    return std::vector<std::string>(names.begin(), names.end());
   }
   int run(const std::vector<std::string>& args) {
     out_.str("");
@@ -51,7 +38,7 @@ class PlotCommand : public ::testing::Test {
     return run_plot(args, out_, errors_);
   }
 
-  fs::path folder_;
+  testing_support::WorkingFolder folder_;
   std::ostringstream out_, errors_;
 };
 
@@ -79,7 +66,8 @@ size_t count(const std::string& text, char c) {
 }
 
 TEST_F(PlotCommand, EnvelopePicture) {
-  write("Envelop.txt", testing::envelope_text({1, "Mxy", "Nyy"}));
+  const EnvelopeSolution solved = testing::envelope_solution(MAXIMUM_STRESS, 1, 6);
+  write("Envelop.txt", testing::envelope_text(solved));
   ASSERT_EQ(run({path("Envelop.txt")}), kPlotDone) << errors_.str();
   EXPECT_EQ(errors_.str(), "");
   EXPECT_EQ(files(), (std::vector<std::string>{"Envelop.svg", "Envelop.txt"}));
@@ -91,24 +79,37 @@ TEST_F(PlotCommand, EnvelopePicture) {
   EXPECT_EQ(count(curve[0], 'M') + count(curve[0], 'L'), 2001u);
   EXPECT_EQ(curve[0].back(), 'Z');  // closed
 
-  EXPECT_EQ(text_of(svg, "x-label"), "Mxy");
-  EXPECT_EQ(text_of(svg, "y-label"), "Nyy");
-  size_t legend = svg.find("id=\"legend\"");
-  ASSERT_NE(legend, std::string::npos);
+  EXPECT_EQ(text_of(svg, "x-label"), "Nxx");
+  EXPECT_EQ(text_of(svg, "y-label"), "Mxy");
   for (const char* entry :
-       {">Ply 1<", ">Ply 2<", ">Ply 3<", ">Failure type<", ">FIBER<", ">MATRIX<", ">SHEAR<"}) {
-    EXPECT_NE(svg.find(entry, legend), std::string::npos) << entry;
-  }
-  for (const char* entry :
-       {"CRITERIO DE TENSION MAXIMA", "PROGRAMA QUARVEN",
-        "VARIACION DE TEMPERATURA = -100.0 GRADOS", "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%"}) {
+       {"CRITERIO DE TENSION MAXIMA", "PROGRAMA QUARVEN", "VARIACION DE TEMPERATURA = -99.0 GRADOS",
+        "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%"}) {
     EXPECT_NE(svg.find(entry), std::string::npos) << entry;
   }
-  // Every failing ply has its markers, and only those plies.
-  for (int ply : {1, 2, 3}) {
-    EXPECT_EQ(path_data(svg, "class=\"ply-" + std::to_string(ply) + "\"").size(), 1u) << ply;
+  // Every failing ply and failure type has its legend entry and every
+  // failing ply its markers; no other ply or type appears.
+  std::set<int> plies;
+  std::set<int> failures;
+  for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
+    plies.insert(solved.state->envelope_points(i).critical_ply);
+    failures.insert(solved.state->envelope_points(i).failure_mode);
   }
-  EXPECT_TRUE(path_data(svg, "class=\"ply-4\"").empty());
+  ASSERT_LT(plies.size(), 8u) << "a plane where some plies never fail first";
+  ASSERT_LT(failures.size(), 3u) << "a plane where some failure type never shows";
+  const std::string legend = svg.substr(svg.find("id=\"legend\""));
+  EXPECT_NE(legend.find(">Failure type<"), std::string::npos);
+  for (int ply = 1; ply <= 8; ++ply) {
+    const bool fails = plies.count(ply) == 1;
+    const std::string label = ">Ply " + std::to_string(ply) + "<";
+    EXPECT_EQ(legend.find(label) != std::string::npos, fails) << ply;
+    EXPECT_EQ(path_data(svg, "class=\"ply-" + std::to_string(ply) + "\"").size(), fails ? 1u : 0u)
+        << ply;
+  }
+  for (int mode : {FIBER, MATRIX, SHEAR}) {
+    const std::string_view text = FAILURE_MODE_TEXTS[mode];
+    const std::string type = ">" + std::string(text.substr(0, text.find(' '))) + "<";
+    EXPECT_EQ(legend.find(type) != std::string::npos, failures.count(mode) == 1) << type;
+  }
   // Self-contained: nothing fetched, nothing run.
   for (const char* outside : {"<script", "href", "url(", "@import", "<image"}) {
     EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
@@ -116,18 +117,25 @@ TEST_F(PlotCommand, EnvelopePicture) {
 }
 
 TEST_F(PlotCommand, EnvelopeOfOtherCriteriaHasNoFailureTypes) {
-  write("Envelop.txt", testing::envelope_text({2, "Nxx", "Nxy"}));
+  const EnvelopeSolution solved = testing::envelope_solution(TSAI_HILL, 1, 3);
+  write("Envelop.txt", testing::envelope_text(solved));
   ASSERT_EQ(run({path("Envelop.txt"), "-o", path("tsai-hill.svg")}), kPlotDone) << errors_.str();
   std::string svg = read("tsai-hill.svg");
   EXPECT_EQ(xml_problem(svg), "");
   EXPECT_NE(svg.find("CRITERIO DE FALLO DE TSAI-HILL"), std::string::npos);
-  EXPECT_NE(svg.find(">Ply 3<"), std::string::npos);
+  const int ply = solved.state->envelope_points(1).critical_ply;
+  EXPECT_NE(svg.find(">Ply " + std::to_string(ply) + "<"), std::string::npos);
   EXPECT_EQ(svg.find("Failure type"), std::string::npos);
-  EXPECT_EQ(svg.find("FIBER"), std::string::npos);
+  for (const char* type : {"FIBER", "MATRIX", "SHEAR"}) {
+    EXPECT_EQ(svg.find(type), std::string::npos) << type;
+  }
 }
 
 TEST_F(PlotCommand, StressPicture) {
-  write("Answer.txt", testing::report_text());
+  const std::string text = testing::report_text();
+  const auto report = std::get<StressReport>(read_result_file(text, "Answer.txt"));
+  ASSERT_EQ(report.ply_count, 8);
+  write("Answer.txt", text);
   ASSERT_EQ(run({path("Answer.txt")}), kPlotDone) << errors_.str();
   std::string svg = read("Answer.svg");
   EXPECT_EQ(xml_problem(svg), "");
@@ -135,8 +143,8 @@ TEST_F(PlotCommand, StressPicture) {
   auto curves = path_data(svg, "class=\"stress-curve\"");
   ASSERT_EQ(curves.size(), 6u);
   for (const auto& curve : curves) {
-    EXPECT_EQ(count(curve, 'M'), 3u) << curve;  // one segment per ply
-    EXPECT_EQ(count(curve, 'L'), 3u) << curve;
+    EXPECT_EQ(count(curve, 'M'), 8u) << curve;  // one segment per ply
+    EXPECT_EQ(count(curve, 'L'), 8u) << curve;
   }
   // The panels in order, ply axes first; the failing ply's segment marked in each.
   size_t at = 0;
@@ -147,11 +155,12 @@ TEST_F(PlotCommand, StressPicture) {
   auto critical = path_data(svg, "class=\"critical-segment\"");
   ASSERT_EQ(critical.size(), 6u);
   for (size_t k = 0; k < 6; ++k) {
-    // Ply 2 is the middle segment of each curve.
-    size_t second = curves[k].find('M', 1);
-    EXPECT_EQ(curves[k].substr(second, curves[k].find(" M", second) - second), critical[k]);
+    // The failing ply's segment is the curve's segment of that number.
+    size_t segment = curves[k].find('M');
+    for (int ply = 2; ply <= report.critical_ply; ++ply) segment = curves[k].find('M', segment + 1);
+    EXPECT_EQ(curves[k].substr(segment, curves[k].find(" M", segment) - segment), critical[k]);
   }
-  // Ply boundaries: four z levels ruled in each panel.
+  // Ply boundaries: nine z levels ruled in each panel.
   size_t rules = 0;
   for (size_t g = svg.find("class=\"ply-boundaries\""); g != std::string::npos;
        g = svg.find("class=\"ply-boundaries\"", g + 1)) {
@@ -160,13 +169,17 @@ TEST_F(PlotCommand, StressPicture) {
     for (size_t l = group.find("<line"); l != std::string::npos; l = group.find("<line", l + 1)) {
       ++lines;
     }
-    EXPECT_EQ(lines, 4u);
+    EXPECT_EQ(lines, 9u);
     ++rules;
   }
   EXPECT_EQ(rules, 6u);
   std::string caption = svg.substr(svg.find("id=\"caption\""));
-  for (const char* entry :
-       {"0.523E+03", "failing ply 2 of 3", "Nxx 0.523E+03", "Nyy 0.262E+03", "Mxy 0.000E+00"}) {
+  EXPECT_NE(caption.find("Load factor at first-ply failure: " + report.load_factor +
+                         "; failing ply " + std::to_string(report.critical_ply) + " of 8"),
+            std::string::npos);
+  const char* labels[] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
+  for (size_t j = 0; j < 6; ++j) {
+    const std::string entry = std::string(labels[j]) + " " + report.failure_loads[j];
     EXPECT_NE(caption.find(entry), std::string::npos) << entry;
   }
 }
@@ -189,11 +202,13 @@ TEST_F(PlotCommand, UnreadableFilesFailWithOneLineAndLeaveNoPicture) {
   struct Case {
     const char* what;
     const char* name;
-    std::optional<std::string> bytes;  // none: no such file
+    std::optional<std::string> bytes;  // none: no such file, or a folder of that name
     std::string where;                 // what the message names
+    bool folder = false;
   };
   const std::vector<Case> cases = {
       {"missing", "Envelop.txt", std::nullopt, "Envelop.txt: cannot be opened"},
+      {"a folder", "Answer.txt", std::nullopt, "Answer.txt: is a folder, not a result file", true},
       {"empty", "Envelop.txt", "", "Envelop.txt:1: the file is empty"},
       {"truncated", "Envelop.txt", testing::first_lines(envelope, 500), "Envelop.txt:501: "},
       {"foreign", "Answer.txt", "LAMINATE\r\nS\r\n", "Answer.txt:1: "},
@@ -205,8 +220,9 @@ TEST_F(PlotCommand, UnreadableFilesFailWithOneLineAndLeaveNoPicture) {
        "Answer.txt:" + std::to_string(factor) + ": columns 38-48: 'NaN'"},
   };
   for (const Case& c : cases) {
-    for (const auto& name : files()) fs::remove(folder_ / name);
+    for (const auto& name : files()) fs::remove(folder_.path() / name);
     if (c.bytes) write(c.name, *c.bytes);
+    if (c.folder) fs::create_directory(folder_.path() / c.name);
     write("old.svg", "an earlier picture");
     EXPECT_EQ(run({path(c.name)}), kPlotFailed) << c.what;
     EXPECT_EQ(run({path(c.name), "-o", path("old.svg")}), kPlotFailed) << c.what;
@@ -216,20 +232,42 @@ TEST_F(PlotCommand, UnreadableFilesFailWithOneLineAndLeaveNoPicture) {
     EXPECT_EQ(count(message, '\n'), 1u) << c.what << ": " << message;
     EXPECT_EQ(message.back(), '\n');
     std::vector<std::string> expected = {"old.svg"};
-    if (c.bytes)
+    if (c.bytes || c.folder)
       expected.insert(expected.begin() + (std::string(c.name) < "old.svg" ? 0 : 1), c.name);
     EXPECT_EQ(files(), expected) << c.what;  // no picture, no temporary file
     EXPECT_EQ(read("old.svg"), "an earlier picture") << c.what;
   }
 }
 
+// The picture goes to a temporary file first: when it cannot be created (no
+// such folder), cannot be written whole (here at the file-size limit of a
+// child process) or cannot be renamed into place (a folder of the picture's
+// name), nothing is left behind.
 TEST_F(PlotCommand, PictureThatCannotBeWrittenLeavesNothing) {
   write("Answer.txt", testing::report_text());
-  EXPECT_EQ(run({path("Answer.txt"), "-o", path("no-such-folder/stresses.svg")}), kPlotFailed);
-  EXPECT_NE(errors_.str().find("stresses.svg: cannot be written"), std::string::npos)
-      << errors_.str();
-  EXPECT_EQ(count(errors_.str(), '\n'), 1u);
-  EXPECT_EQ(files(), std::vector<std::string>{"Answer.txt"});
+  fs::create_directory(folder_.path() / "stresses.svg");
+  write("stresses.svg/earlier.svg", "an earlier picture");
+  for (const char* output : {"no-such-folder/stresses.svg", "stresses.svg"}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(run({path("Answer.txt"), "-o", path(output)}), kPlotFailed);
+    EXPECT_NE(errors_.str().find("stresses.svg: cannot be written"), std::string::npos)
+        << errors_.str();
+    EXPECT_EQ(count(errors_.str(), '\n'), 1u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Answer.txt", "stresses.svg"}));
+    EXPECT_EQ(read("stresses.svg/earlier.svg"), "an earlier picture");
+  }
+
+  testing_support::hand_over(folder_.path());
+  const std::string input = path("Answer.txt"), output = path("picture.svg");
+  const int status = testing_support::exit_status_as_unprivileged([&] {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+    const rlimit limit{1000, 1000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    std::ostringstream out, errors;
+    return run_plot({input, "-o", output}, out, errors);
+  });
+  EXPECT_EQ(status, kPlotFailed);
+  EXPECT_EQ(files(), (std::vector<std::string>{"Answer.txt", "stresses.svg"}));
 }
 
 TEST_F(PlotCommand, WrongCommandLinesShowTheUsage) {

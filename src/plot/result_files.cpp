@@ -41,6 +41,11 @@ class Records {
                           (cut ? " (truncated)" : ""));
   }
 
+  // A file that is whole but holds nothing to draw: no line is to blame.
+  [[noreturn]] void refuse(const std::string& reason) const {
+    throw ResultFileError(name_ + ": " + reason);
+  }
+
   // The first record at or after `from` for which `match` holds.
   template <typename Match>
   size_t find(size_t from, std::string_view expected, Match match) const {
@@ -231,6 +236,14 @@ EnvelopeFile read_envelope(const Records& records) {
     }
     envelope.points.push_back(point);
   }
+  // Every point names ply 0 where no ply fails in its direction (a material
+  // of zero moduli, say): the points lie at the initial load factor 1E20.
+  if (std::all_of(envelope.points.begin(), envelope.points.end(),
+                  [](const EnvelopePoint& p) { return p.ply == 0; })) {
+    records.refuse(
+        "no ply fails in any direction of the plane (every point names ply 0): "
+        "nothing to draw");
+  }
   return envelope;
 }
 
@@ -302,6 +315,12 @@ StressReport read_report(const Records& records) {
   i = records.find(i, "the failing ply", starts(kCritical));
   expect_length(records, i, kCritical.size() + 2, "the failing ply record");
   report.critical_ply = integer_field(records, i, kCritical.size() + 1, 2);
+  // Ply 0 is written where no ply fails (a material of zero moduli, say),
+  // with the initial load factor 1E20.
+  if (report.critical_ply == 0) {
+    records.refuse("no ply fails under these loads (failing ply 0, load factor " +
+                   report.load_factor + "): nothing to draw");
+  }
   if (report.critical_ply < 1 || report.critical_ply > report.ply_count) {
     records.fail(i, "ply " + std::to_string(report.critical_ply) + " is not one of the " +
                         std::to_string(report.ply_count) + " plies");

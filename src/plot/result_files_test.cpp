@@ -2,44 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/plot_fixture.h"
 
 namespace quarven::plot {
 namespace {
 
+using testing::envelope_solution;
 using testing::envelope_text;
-using testing::EnvelopeFixture;
+
+// Within the digits a field of the file holds: E13.7 for an envelope
+// point, E12.5 for a stress or a z coordinate.
+void expect_printed(double read, float kept, double digits) {
+  EXPECT_NEAR(read, kept, std::fabs(kept) * 0.5 * std::pow(10.0, 1 - digits) + 1e-30);
+}
 
 TEST(EnvelopeFile, ReadsTitleConditionsLabelsAndEveryPoint) {
-  ResultFile file = read_result_file(envelope_text({1, "Nxx", "Mxy"}), "Envelop.txt");
+  const EnvelopeSolution solved = envelope_solution(MAXIMUM_STRESS, 1, 6);
+  ResultFile file = read_result_file(envelope_text(solved), "Envelop.txt");
   ASSERT_TRUE(std::holds_alternative<EnvelopeFile>(file));
   const auto& e = std::get<EnvelopeFile>(file);
   EXPECT_EQ(e.program, "PROGRAMA QUARVEN");
+  EXPECT_EQ(e.subject, "PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL");
   EXPECT_EQ(e.criterion, "CRITERIO DE TENSION MAXIMA");
   EXPECT_TRUE(e.max_stress);
   EXPECT_EQ(e.first_label, "Nxx");
   EXPECT_EQ(e.second_label, "Mxy");
-  ASSERT_EQ(e.conditions.size(), 4u);
-  EXPECT_EQ(e.conditions[2], "VARIACION DE TEMPERATURA = -100.0 GRADOS");
-  EXPECT_EQ(e.conditions[3], "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%");
+  EXPECT_EQ(e.conditions,
+            (std::vector<std::string>{
+                "TEMPERATURA A LA CUAL EL LAMINADO ESTA LIBRE DE TENSIONES = 120.0 GRADOS",
+                "TEMPERATURA DE SERVICIO = 21.0 GRADOS", "VARIACION DE TEMPERATURA = -99.0 GRADOS",
+                "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%"}));
   ASSERT_EQ(e.points.size(), 2001u);
-  EXPECT_FLOAT_EQ(float(e.points[0].first), 300.0f);
-  EXPECT_EQ(e.points[0].second, 0.0);
-  EXPECT_NEAR(e.points[500].first, 0.0, 1e-4);  // a quarter round: on the second axis
-  EXPECT_FLOAT_EQ(float(e.points[500].second), 40.0f);
-  EXPECT_FLOAT_EQ(float(e.points[1000].first), -300.0f);
-  for (int i : {1, 700, 701, 1400, 1401, 2001}) {
-    EXPECT_EQ(e.points[size_t(i - 1)].ply, testing::fixture_ply(i)) << i;
+  for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    const quarven::EnvelopePoint& kept = solved.state->envelope_points(i);
+    const EnvelopePoint& read = e.points[size_t(i - 1)];
+    expect_printed(read.first, kept.first_value, 7);
+    expect_printed(read.second, kept.second_value, 7);
+    EXPECT_EQ(read.ply, kept.critical_ply);
+    EXPECT_EQ(read.failure + std::string(6 - read.failure.size(), ' '),
+              FAILURE_MODE_TEXTS[kept.failure_mode]);
   }
-  EXPECT_EQ(e.points[0].failure, "FIBER");
-  EXPECT_EQ(e.points[600].failure, "MATRIX");
-  EXPECT_EQ(e.points[2000].failure, "SHEAR");
 }
 
 TEST(EnvelopeFile, OtherCriteriaHaveNoFailureType) {
-  for (int criterion : {2, 3}) {
-    auto e = std::get<EnvelopeFile>(
-        read_result_file(envelope_text({criterion, "Nyy", "Mxx"}), "Envelop.txt"));
+  for (int criterion : {TSAI_HILL, TSAI_WU}) {
+    const EnvelopeSolution solved = envelope_solution(criterion, 2, 4);
+    auto e = std::get<EnvelopeFile>(read_result_file(envelope_text(solved), "Envelop.txt"));
     EXPECT_FALSE(e.max_stress);
     EXPECT_EQ(e.criterion,
               criterion == 2 ? "CRITERIO DE FALLO DE TSAI-HILL" : "CRITERIO DE FALLO DE TSAI-WU");
@@ -47,26 +61,66 @@ TEST(EnvelopeFile, OtherCriteriaHaveNoFailureType) {
     EXPECT_EQ(e.second_label, "Mxx");
     ASSERT_EQ(e.points.size(), 2001u);
     for (const auto& p : e.points) EXPECT_EQ(p.failure, "");
+    EXPECT_EQ(e.points[1000].ply, solved.state->envelope_points(1001).critical_ply);
   }
 }
 
 TEST(StressReport, ReadsTheStateAtFirstPlyFailure) {
-  auto r = std::get<StressReport>(read_result_file(testing::report_text(), "Answer.txt"));
+  const GivenLoadsSolution solved = testing::report_solution();
+  const LaminateProblem& kept = *solved.state;
+  auto r = std::get<StressReport>(read_result_file(testing::report_text(solved), "Answer.txt"));
   EXPECT_EQ(r.program, "PROGRAMA QUARVEN");
-  EXPECT_EQ(r.ply_count, 3);
-  EXPECT_EQ(r.critical_ply, 2);
-  EXPECT_EQ(r.load_factor, "0.523E+03");
-  EXPECT_EQ(r.failure_loads[0], "0.523E+03");
-  EXPECT_EQ(r.failure_loads[1], "0.262E+03");
-  EXPECT_EQ(r.failure_loads[5], "0.000E+00");
-  ASSERT_EQ(r.laminate_axes.size(), 3u);
-  ASSERT_EQ(r.ply_axes.size(), 3u);
-  EXPECT_DOUBLE_EQ(r.laminate_axes[0].z_bottom, -0.1875);
-  EXPECT_DOUBLE_EQ(r.laminate_axes[2].z_top, 0.1875);
-  EXPECT_DOUBLE_EQ(r.laminate_axes[1].bottom[1], 1650.0);  // SIGyy of the 90 ply
-  EXPECT_DOUBLE_EQ(r.ply_axes[1].bottom[0], 1650.0);       // its SIG11
-  EXPECT_DOUBLE_EQ(r.ply_axes[1].top[2], 2.5);
-  EXPECT_DOUBLE_EQ(r.laminate_axes[0].top[1], -20.5);
+  EXPECT_EQ(r.ply_count, 8);
+  EXPECT_EQ(r.critical_ply, solved.critical_ply);
+  expect_printed(std::stod(r.load_factor), solved.load_factor, 3);
+  for (int j = 1; j <= 6; ++j) {
+    expect_printed(std::stod(r.failure_loads[size_t(j - 1)]), solved.failure_loads(j), 3);
+  }
+  ASSERT_EQ(r.laminate_axes.size(), 8u);
+  ASSERT_EQ(r.ply_axes.size(), 8u);
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    for (const auto& [read, stresses] : {std::pair{&r.laminate_axes, &kept.ply_stress_xy},
+                                         std::pair{&r.ply_axes, &kept.ply_stress_12}}) {
+      const PlyFaces& ply = (*read)[size_t(k - 1)];
+      expect_printed(ply.z_bottom, kept.z(k), 5);
+      expect_printed(ply.z_top, kept.z(k + 1), 5);
+      for (int c = 1; c <= 3; ++c) {
+        expect_printed(ply.bottom[size_t(c - 1)], (*stresses)(c, k, 1), 5);
+        expect_printed(ply.top[size_t(c - 1)], (*stresses)(c, k, 2), 5);
+      }
+    }
+  }
+}
+
+// A report or an envelope in which no ply fails (a material of zero moduli)
+// is whole; it holds nothing to draw, and the message says so without
+// blaming a line.
+TEST(ResultFiles, NoFailingPlyIsSaidPlainly) {
+  auto problem = fixtures::example_problem(TSAI_WU);
+  problem->materials(1) = Material{0, 0, 0, 0, 0.2E-07f, 0.225E-04f, 0, 0.6E-02f, 0.125f};
+  const GivenLoadsSolution loads = solve_given_loads(*problem);
+  ASSERT_EQ(loads.state->critical_ply, 0);
+  const EnvelopeSolution envelope = solve_envelope(*problem);
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {testing::report_text(loads),
+       "Answer.txt: no ply fails under these loads (failing ply 0, load factor 0.100E+21): "
+       "nothing to draw"},
+      {envelope_text(envelope),
+       "Answer.txt: no ply fails in any direction of the plane (every point names ply 0): "
+       "nothing to draw"},
+  };
+  for (const auto& c : cases) {
+    try {
+      read_result_file(c.text, "Answer.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const ResultFileError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
 }
 
 // Every damaged file is refused with its name, the line to blame and why.
@@ -150,7 +204,7 @@ TEST(ResultFiles, DamagedFilesNameTheLineAndTheFault) {
 TEST(ResultFiles, LineFeedsAloneAreAccepted) {
   std::string text = testing::report_text();
   std::erase(text, '\r');
-  EXPECT_EQ(std::get<StressReport>(read_result_file(text, "Answer.txt")).ply_count, 3);
+  EXPECT_EQ(std::get<StressReport>(read_result_file(text, "Answer.txt")).ply_count, 8);
 }
 
 }  // namespace

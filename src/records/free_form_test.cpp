@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -268,16 +269,27 @@ TEST(ReadFreeForm, ARequestWithNoItemsTakesOneLine) {
   EXPECT_EQ(read_free_form(source, {}), eof);
 }
 
+// Lines of two mebibytes (blanks, digits, commas, NUL bytes) are read in one
+// pass: a linear reader takes a tenth of a second for the lot (a second in
+// the unoptimised sanitized build), one that shifts or rescans the line per
+// character half a minute or more. The bound leaves room for a loaded machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kLinearReadBound = std::chrono::seconds(15);
+#else
+constexpr auto kLinearReadBound = std::chrono::seconds(3);
+#endif
+
 TEST(ReadFreeForm, HugeLinesAndNulBytesAreHandledInLinearTime) {
-  std::string blanks(1 << 20, ' ');
-  std::string digits(1 << 20, '1');
-  std::string commas(1 << 20, ',');
-  std::string nuls(1 << 20, '\0');
+  std::string blanks(2 << 20, ' ');
+  std::string digits(2 << 20, '1');
+  std::string commas(2 << 20, ',');
+  std::string nuls(2 << 20, '\0');
   std::istringstream in(blanks + "42\n" + digits + "\n" + digits + "\n" + commas + "\n" + nuls +
                         "\n" + "0." + digits + "\n");
   LineSource source(in, "LAMINATE");
   int i = 0;
   float f = 0;
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(read_free_form(source, {i}), ok);
   EXPECT_EQ(i, 42);
   EXPECT_EQ(read_free_form(source, {i}), bad);
@@ -287,6 +299,8 @@ TEST(ReadFreeForm, HugeLinesAndNulBytesAreHandledInLinearTime) {
   EXPECT_EQ(read_free_form(source, {f}), ok);
   EXPECT_EQ(f, 0.111111111f);
   EXPECT_EQ(source.line_number(), 6);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, kLinearReadBound);
 }
 
 TEST(ReadFreeFormOrStop, EndsTheRunNamingTheFailureAndTheSource) {

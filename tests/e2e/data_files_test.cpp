@@ -2,7 +2,6 @@
 // refused when missing, short or incompatible, and rewritten in their exact
 // free-form layout after each confirmation.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -72,13 +71,6 @@ bool has_file_refusal(const std::string& output) {
   return contains(output, "NO EXISTE UN ARCHIVO") || contains(output, "ES INCOMPATIBLE");
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 RunResult complete_run(const TempFolder& folder, const Session& session) {
   RunResult run = run_quarven(folder.path(), session.text());
   EXPECT_FALSE(run.timed_out);
@@ -109,7 +101,7 @@ TEST(DataFiles, ConfirmedDataAreWrittenInTheirExactLayout) {
   EXPECT_EQ(folder.read_file("FSTRS.DAT"), kDefaultStrengths);
   EXPECT_EQ(folder.read_file("LAMINATE"), kDefaultLaminate);
   // No temporary file is left behind.
-  EXPECT_EQ(names_in(folder.path()),
+  EXPECT_EQ(folder.names(),
             (std::set<std::string>{"Answer.txt", "FSTRS.DAT", "LAMINATE", "PROPERTY"}));
 }
 
@@ -183,12 +175,15 @@ TEST(DataFiles, MissingFilesAreCreatedEmptyAndTypedEntryFollows) {
 }
 
 TEST(DataFiles, UnreadablePropertyFileLeadsToTypedEntry) {
+  std::string six_materials = "6\n";
+  for (int i = 0; i < 6; ++i) six_materials += "1 2 0.3 4 5\n6 7 8 0.5\n";
   const std::string files[] = {
       "",                                                            // empty
       "  \r\n\r\n",                                                  // blank lines only
       "2\n181000 10300 0.28 7170 0.02E-6\n22.5E-6 0 0.006 0.125\n",  // count 2, one material
       "1\n181000 10300 0.28 7170 dos 22.5E-6 0 0.006 0.125\n",       // a word
       "UNO\n",
+      six_materials,  // more materials than a problem may have
   };
   for (const std::string& content : files) {
     SCOPED_TRACE(content);
@@ -201,18 +196,6 @@ TEST(DataFiles, UnreadablePropertyFileLeadsToTypedEntry) {
         contains(run.output, std::string(kMissingProperty) + std::string(kMaterialCountQuestion)));
     EXPECT_EQ(folder.read_file("PROPERTY"), kDefaultProperty);
   }
-}
-
-TEST(DataFiles, PropertyFileOfSixMaterialsIsRefused) {
-  std::string six = "6\n";
-  for (int i = 0; i < 6; ++i) six += "1 2 0.3 4 5\n6 7 8 0.5\n";
-  TempFolder folder;
-  folder.write_file("PROPERTY", six);
-  Session session;
-  session.materials = "S\n" + session.materials.substr(2);
-  RunResult run = complete_run(folder, session);
-  EXPECT_TRUE(
-      contains(run.output, std::string(kMissingProperty) + std::string(kMaterialCountQuestion)));
 }
 
 TEST(DataFiles, PropertyFileValuesMayStandOnAnyLines) {
@@ -383,13 +366,11 @@ TEST(DataFiles, DataFileThatIsAFolderEndsTheRun) {
     EXPECT_TRUE(contains(run.errors, "LAMINATE")) << run.errors;
     EXPECT_TRUE(fs::is_directory(folder.path() / "LAMINATE"));
     EXPECT_EQ(folder.read_file("FSTRS.DAT"), kDefaultStrengths);
-    EXPECT_EQ(names_in(folder.path()),
-              (std::set<std::string>{"FSTRS.DAT", "LAMINATE", "PROPERTY"}));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"FSTRS.DAT", "LAMINATE", "PROPERTY"}));
   }
 }
 
 TEST(DataFiles, ReadOnlyDataFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   TempFolder folder;
   folder.write_file("FSTRS.DAT", "3\n");
   fs::permissions(folder.path() / "FSTRS.DAT", fs::perms::owner_read | fs::perms::group_read);
@@ -397,7 +378,7 @@ TEST(DataFiles, ReadOnlyDataFileIsNotReplaced) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(contains(run.errors, "FSTRS.DAT")) << run.errors;
   EXPECT_EQ(folder.read_file("FSTRS.DAT"), "3\n");
-  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"FSTRS.DAT", "PROPERTY"}));
+  EXPECT_EQ(folder.names(), (std::set<std::string>{"FSTRS.DAT", "PROPERTY"}));
 }
 
 TEST(DataFiles, ConfirmationOfDataReadFromFilesRewritesThemAndNoRestartsTyping) {

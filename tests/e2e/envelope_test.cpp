@@ -59,20 +59,5 @@ TEST(EnvelopeRun, ASecondRunReplacesTheFirstRunsFile) {
   EXPECT_EQ(file.back().size(), 38u);
 }
 
-TEST(EnvelopeRun, ResidualFailureShowsTheNoticeAndLeavesAnEarlierFile) {
-  TempFolder folder;
-  copy_example_files(folder);
-  folder.write_file("Envelop.txt", "DE UNA EJECUCION ANTERIOR\r\n");
-  RunResult run = run_quarven(folder.path(), envelope_run(1, 2, 2, "520", "20", "0"));
-  ASSERT_FALSE(run.timed_out);
-  EXPECT_EQ(run.exit_status, 0) << run.errors;
-  const std::vector<std::string> out = split_records(run.output);
-  const size_t notice = find_record(out, "                     ***LO SIENTO!!***");
-  ASSERT_LT(notice + 2, out.size());
-  EXPECT_EQ(out[notice + 2], "   DE ACUERDO CON EL CRITERIO DE FALLO POR TSAI-HILL,");
-  EXPECT_EQ(out.size(), notice + 13) << "only the pause prompt follows";
-  EXPECT_EQ(folder.read_file("Envelop.txt"), "DE UNA EJECUCION ANTERIOR\r\n");
-}
-
 }  // namespace
 }  // namespace quarven::e2e

@@ -9,23 +9,16 @@
 namespace quarven::e2e {
 namespace {
 
-const struct {
-  int criterion;
-  const char* notice_heading;
-} kCriteria[] = {
-    {1, "  DE ACUERDO CON EL CRITERIO  DE FALLO POR ESFUERZO MAXIMO,"},
-    {2, "   DE ACUERDO CON EL CRITERIO DE FALLO POR TSAI-HILL,"},
-    {3, "   DE ACUERDO CON EL CRITERIO DE FALLO POR TSAI-WU,"},
-};
+const int kCriteria[] = {1, 2, 3};
 
 // The summary on the console and the report agree with each other and with
 // what was typed; the run ends with the pause and status 0.
 TEST(GivenLoadsRun, SummaryAndReportOfTheExampleLaminate) {
-  for (const auto& c : kCriteria) {
-    SCOPED_TRACE(::testing::Message() << "criterion " << c.criterion);
+  for (int criterion : kCriteria) {
+    SCOPED_TRACE(::testing::Message() << "criterion " << criterion);
     TempFolder folder;
     copy_example_files(folder);
-    RunResult run = run_quarven(folder.path(), given_loads_run("1 0 0 0 0 -2", c.criterion));
+    RunResult run = run_quarven(folder.path(), given_loads_run("1 0 0 0 0 -2", criterion));
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 0) << run.errors;
 
@@ -71,27 +64,6 @@ TEST(GivenLoadsRun, SummaryAndReportOfTheExampleLaminate) {
     ASSERT_LT(at_failure + 3, report.size());
     EXPECT_EQ(report[at_failure + 3], failure_loads);
     EXPECT_EQ(report.back(), std::string(62, '-'));
-  }
-}
-
-// Cooled by 500 degrees the 90-degree plies crack before any load: the
-// notice of the chosen criterion, the pause, no report.
-TEST(GivenLoadsRun, ResidualFailureShowsTheNoticeAndWritesNoReport) {
-  for (const auto& c : kCriteria) {
-    SCOPED_TRACE(::testing::Message() << "criterion " << c.criterion);
-    TempFolder folder;
-    copy_example_files(folder);
-    RunResult run =
-        run_quarven(folder.path(), given_loads_run("1 0 0 0 0 0", c.criterion, "520", "20", "0"));
-    ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.exit_status, 0) << run.errors;
-    const std::vector<std::string> out = split_records(run.output);
-    const size_t notice = find_record(out, "                     ***LO SIENTO!!***");
-    ASSERT_LT(notice + 11, out.size());
-    EXPECT_EQ(out[notice + 2], c.notice_heading);
-    EXPECT_EQ(out[notice + 9], "  LAMINA PARA ESTE PROBLEMA");
-    EXPECT_EQ(out.size(), notice + 13) << "only the pause prompt follows";
-    EXPECT_FALSE(folder.has_file("Answer.txt"));
   }
 }
 

@@ -6,7 +6,6 @@
 // file changed before its stage was confirmed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -36,7 +35,6 @@ constexpr std::string_view kPausePrompt =
 enum class Outcome {
   regular,     // status 0, through the pause
   diagnostic,  // status 1, one line on standard error
-  either,      // one of the two (a case the superuser's rights decide)
 };
 
 // The run ended in one of the program's own outcomes, the expected one.
@@ -70,16 +68,9 @@ enum class Outcome {
          << "exit status " << run.exit_status << " (killed by a signal when -1): " << run.errors;
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A temporary file of a data-file rewrite left behind ("PROPERTY.aB3xYz").
-bool has_leftover(const fs::path& folder) {
-  for (const std::string& name : names_in(folder)) {
+bool has_leftover(const TempFolder& folder) {
+  for (const std::string& name : folder.names()) {
     for (const char* data_file : {"PROPERTY.", "FSTRS.DAT.", "LAMINATE."}) {
       if (name.starts_with(data_file)) return true;
     }
@@ -360,7 +351,7 @@ TEST(Hostile, InputCutAfterEveryLineEndsAtOnceAndLeavesUnconfirmedFilesAsTheyWer
       for (const char* name : kDataAndResultFiles) {
         EXPECT_EQ(folder.read_file(name), written.count(name) ? after[name] : before[name]) << name;
       }
-      EXPECT_FALSE(has_leftover(folder.path()));
+      EXPECT_FALSE(has_leftover(folder));
     }
   }
 }
@@ -424,7 +415,6 @@ std::string state_of(const TempFolder& folder, const char* name) {
 }
 
 TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
-  const bool superuser = ::geteuid() == 0;
   Session reading;
   reading.materials = kMaterialsFromFile;
   reading.strengths = kStrengthsFromFile;
@@ -461,15 +451,12 @@ TEST(Hostile, DataAndResultFilesThatCannotBeReadOrWritten) {
     make(folder, c.file, c.kind);
     const std::string earlier = state_of(folder, c.file);
     make(folder, c.file, c.kind);  // reading it back for the comparison undid a permission
-    // Permissions do not bind the superuser: the run may then end regularly.
-    const bool binds = (c.kind != Kind::unreadable && c.kind != Kind::read_only) || !superuser;
+    // The run is an ordinary user's, also under the superuser: permissions bind.
     RunResult run = run_quarven(folder.path(), c.input, kWholeRun);
-    EXPECT_TRUE(ended_soundly(run, binds ? Outcome::diagnostic : Outcome::either));
-    if (run.exit_status == 1) {
-      EXPECT_TRUE(contains(run.errors, c.file)) << run.errors;
-      EXPECT_EQ(state_of(folder, c.file), earlier);
-    }
-    EXPECT_FALSE(has_leftover(folder.path()));
+    EXPECT_TRUE(ended_soundly(run, Outcome::diagnostic));
+    EXPECT_TRUE(contains(run.errors, c.file)) << run.errors;
+    EXPECT_EQ(state_of(folder, c.file), earlier);
+    EXPECT_FALSE(has_leftover(folder));
   }
 }
 
@@ -547,21 +534,29 @@ TEST(Hostile, DataFilesBeyondTheirLimitsAreRefusedOrEndTheRun) {
 
 // --- Degenerate materials --------------------------------------------------------
 
+// Zero strengths or zero moduli come only from hand-edited data files. Each
+// gives one outcome, the same in both analyses: the notice of a ply that
+// fails without load (no result file), or a result file that names ply 0 at
+// the initial load factor 1E20 because no ply fails at all. quarven-plot
+// says so of such a file, plainly.
 TEST(Hostile, ZeroStrengthsAndModuliFromFilesUnderEveryCriterionInBothAnalyses) {
   struct Material {
     const char* name;
     const char* property;
     const char* strengths;
+    const char* outcomes;  // criterion 1, 2, 3: Notice, or no failing ply (0)
   };
   const Material materials[] = {
       {"zero strengths", "1\n181000 10300 0.28 7170 0.02E-6 22.5E-6 0 0.006 0.125\n",
-       "1\n0 0 0 0 0\n"},
-      {"zero moduli", "1\n0 0 0 0 0.02E-6 22.5E-6 0 0.006 0.125\n", "1\n1500 1500 40 246 68\n"},
-      {"everything zero", "1\n0 0 0 0 0 0 0 0 0\n", "1\n0 0 0 0 0\n"},
+       "1\n0 0 0 0 0\n", "NN0"},
+      {"zero moduli", "1\n0 0 0 0 0.02E-6 22.5E-6 0 0.006 0.125\n", "1\n1500 1500 40 246 68\n",
+       "000"},
+      {"everything zero", "1\n0 0 0 0 0 0 0 0 0\n", "1\n0 0 0 0 0\n", "000"},
   };
   for (const Material& m : materials) {
     for (int criterion = 1; criterion <= 3; ++criterion) {
       for (bool envelope : {false, true}) {
+        const bool notice = m.outcomes[criterion - 1] == 'N';
         SCOPED_TRACE(std::string(m.name) + ", criterion " + std::to_string(criterion) +
                      (envelope ? ", envelope" : ", given loads"));
         TempFolder folder;
@@ -574,18 +569,37 @@ TEST(Hostile, ZeroStrengthsAndModuliFromFilesUnderEveryCriterionInBothAnalyses) 
         RunResult run = run_quarven(folder.path(), input, kWholeRun);
         EXPECT_TRUE(ended_soundly(run, Outcome::regular));
         const char* result = envelope ? "Envelop.txt" : "Answer.txt";
-        if (contains(run.output, "***LO SIENTO!!***\r\n\r\n  DE ACUERDO CON EL CRITERIO") ||
-            contains(run.output, "***LO SIENTO!!***\r\n\r\n   DE ACUERDO CON EL CRITERIO")) {
+        EXPECT_EQ(occurrences(run.output, "***LO SIENTO!!***\r\n\r\n"), notice ? 1 : 0);
+        if (notice) {
           EXPECT_FALSE(folder.has_file(result));
-        } else {
-          ASSERT_TRUE(folder.has_file(result));
-          const std::string text = folder.read_file(result);
-          EXPECT_TRUE(text.ends_with("\r\n"));
-          EXPECT_EQ(occurrences(text, "\n"), occurrences(text, "\r\n"));
-          if (envelope) {
-            EXPECT_EQ(occurrences(text, "\r\n"), 2014);
-          }
+          continue;
         }
+        ASSERT_TRUE(folder.has_file(result));
+        const std::string text = folder.read_file(result);
+        EXPECT_TRUE(text.ends_with("\r\n"));
+        EXPECT_EQ(occurrences(text, "\n"), occurrences(text, "\r\n"));
+        const std::vector<std::string> records = split_records(text);
+        if (envelope) {
+          ASSERT_EQ(records.size(), 2014u);
+          for (size_t i = 13; i < records.size(); ++i) {
+            ASSERT_EQ(records[i].substr(36, 2), " 0") << records[i];
+          }
+          EXPECT_EQ(records[13].substr(0, 32), "   0.1000000E+21   0.0000000E+00");
+        } else {
+          EXPECT_TRUE(contains(run.output,
+                               " LA LAMINA NO  0 FALLARIA SI LAS CARGAS UNIDAD\r\n"
+                               "  SE INCREMENTAN POR UN FACTOR DE   0.100E+21\r\n"));
+          EXPECT_LT(find_record(records, "   LA LAMINA QUE FALLA PRIMERO ES LA LAMINA NUMERO  0"),
+                    records.size());
+        }
+        RunResult plot = run_quarven_plot(folder.path(), {result});
+        EXPECT_EQ(plot.exit_status, 1);
+        EXPECT_EQ(plot.errors, std::string("quarven-plot: ") + result +
+                                   (envelope ? ": no ply fails in any direction of the plane "
+                                               "(every point names ply 0): nothing to draw\n"
+                                             : ": no ply fails under these loads (failing ply 0, "
+                                               "load factor 0.100E+21): nothing to draw\n"));
+        EXPECT_FALSE(folder.has_file(envelope ? "Envelop.svg" : "Answer.svg"));
       }
     }
   }

@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <vector>
+
+#include "support/unprivileged.h"
+
+extern char** environ;
 
 namespace quarven::e2e {
 namespace fs = std::filesystem;
@@ -25,51 +27,9 @@ std::string slurp(const fs::path& path) {
   return text.str();
 }
 
-}  // namespace
-
-TempFolder::TempFolder() {
-  std::random_device seed;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = fs::temp_directory_path() / ("quarven-e2e-" + std::to_string(seed()));
-    if (fs::create_directory(candidate)) {
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  // A test may have made a file read-only or unreadable; make it removable again.
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(path_, ignored);
-}
-
-void TempFolder::write_file(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempFolder::read_file(const std::string& name) const {
-  return slurp(path_ / name);
-}
-
-bool TempFolder::has_file(const std::string& name) const {
-  return fs::exists(path_ / name);
-}
-
-RunResult run_quarven(const fs::path& folder, const std::string& console_input,
+RunResult run_program(const char* executable, const std::vector<std::string>& args,
+                      const fs::path& folder, const std::string& console_input,
                       double timeout_seconds) {
-  return run_executable(QUARVEN_EXE, {}, folder, console_input, timeout_seconds);
-}
-
-RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
-                         const fs::path& folder, const std::string& console_input,
-                         double timeout_seconds) {
   // The console streams go through files: no pipe can fill up and block.
   fs::path io = folder / ".e2e-io";
   fs::create_directories(io);
@@ -77,6 +37,12 @@ RunResult run_executable(const std::string& executable, const std::vector<std::s
     std::ofstream in(io / "stdin", std::ios::binary | std::ios::trunc);
     in << console_input;
   }
+  testing_support::hand_over(folder);
+  const testing_support::UserIds user = testing_support::unprivileged_user();
+  std::vector<char*> argv = {const_cast<char*>(executable)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -88,10 +54,12 @@ RunResult run_executable(const std::string& executable, const std::vector<std::s
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(executable.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(executable.c_str(), argv.data());
+    // Opened before the rights go: the unprivileged user may have no way
+    // through the folders above the build, only the right to run the file.
+    int program = open(executable, O_RDONLY | O_CLOEXEC);
+    if (program < 0) _exit(127);
+    if (!testing_support::drop_privileges(user)) _exit(testing_support::kCannotDropPrivileges);
+    fexecve(program, argv.data(), environ);
     _exit(127);
   }
   RunResult result;
@@ -114,6 +82,23 @@ RunResult run_executable(const std::string& executable, const std::vector<std::s
   result.errors = slurp(io / "stderr");
   fs::remove_all(io);
   return result;
+}
+
+}  // namespace
+
+RunResult run_quarven(const fs::path& folder, const std::string& console_input,
+                      double timeout_seconds) {
+  return run_program(QUARVEN_EXE, {}, folder, console_input, timeout_seconds);
+}
+
+RunResult run_quarven_plot(const fs::path& folder, const std::vector<std::string>& args,
+                           double timeout_seconds) {
+  return run_program(QUARVEN_PLOT_EXE, args, folder, "", timeout_seconds);
+}
+
+RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
+                         const fs::path& folder, const std::string& input, double timeout_seconds) {
+  return run_program(executable.c_str(), args, folder, input, timeout_seconds);
 }
 
 fs::path examples_folder() {

@@ -1,10 +1,14 @@
-// Whole-program runs for the end-to-end tests: the real executable, a
-// scripted console input, a temporary working folder.
+// Whole-program runs for the end-to-end tests: the real executables, a
+// scripted console input, a temporary working folder. Each run is made by an
+// ordinary user, also when the suite runs as the superuser (see
+// support/unprivileged.h), so that file permissions bind the program.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/working_folder.h"
 
 namespace quarven::e2e {
 
@@ -16,21 +20,7 @@ struct RunResult {
 };
 
 // A fresh, empty working folder, removed when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write_file(const std::string& name, const std::string& bytes) const;
-  std::string read_file(const std::string& name) const;
-  bool has_file(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = testing_support::WorkingFolder;
 
 // Runs build/quarven in `folder` with `console_input` as its standard input
 // (the bytes exactly; each line should end with "\n"). A run that has not
@@ -38,17 +28,18 @@ class TempFolder {
 RunResult run_quarven(const std::filesystem::path& folder, const std::string& console_input,
                       double timeout_seconds = 5.0);
 
-// Path of the folder of example data files.
-std::filesystem::path examples_folder();
+// Runs build/quarven-plot in `folder` with the arguments and an empty
+// standard input.
+RunResult run_quarven_plot(const std::filesystem::path& folder,
+                           const std::vector<std::string>& args, double timeout_seconds = 5.0);
 
-}  // namespace quarven::e2e
-
-namespace quarven::e2e {
-
-// Runs `executable` with `args` in `folder`, `input` as its standard input;
-// as run_quarven otherwise.
+// Runs any executable (quarven-batch, a shell) in `folder` with the
+// arguments and `input` as its standard input.
 RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
                          const std::filesystem::path& folder, const std::string& input,
                          double timeout_seconds = 20.0);
+
+// Path of the folder of example data files.
+std::filesystem::path examples_folder();
 
 }  // namespace quarven::e2e

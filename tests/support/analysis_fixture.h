@@ -15,7 +15,6 @@
 #include "analysis/analysis.h"
 #include "driver/console_analyses.h"
 #include "driver/program.h"
-#include "numeric/single_precision.h"
 #include "problem/problem.h"
 #include "records/console.h"
 #include "records/free_form.h"
@@ -34,46 +33,48 @@ inline constexpr Environment kNoChange{};
 // Cured at 120, in service at 21 with 0.5 % moisture.
 inline constexpr Environment kCuredAndDamp{120.0f, 21.0f, 0.5f};
 
+inline constexpr int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
+
 // Carbon/epoxy plies of 0.125 (MPa, mm), typed as the dialogue would store
 // them, prepared. The problem is large: it lives on the heap.
 inline std::unique_ptr<LaminateProblem> carbon_epoxy(const std::vector<float>& angles_deg,
                                                      int criterion,
                                                      Environment environment = kNoChange) {
-  auto p = std::make_unique<LaminateProblem>();
+  testing::LaminateBuilder builder;
+  const int m = builder.material(testing::carbon_epoxy(), testing::carbon_epoxy_strengths());
+  builder.plies(m, angles_deg)
+      .temperatures(environment.stress_free_temperature, environment.service_temperature)
+      .moisture(environment.moisture);
+  auto p = builder.build();
   p->criterion = criterion;
-  p->material_count = 1;
-  p->materials(1) = testing::carbon_epoxy();
-  MaterialStrength& s = p->strengths(1);
-  s.sig11_tension = 1500.0f;
-  s.sig11_compression = 1500.0f;
-  s.sig22_tension = 40.0f;
-  s.sig22_compression = 246.0f;
-  s.sig12_shear = 68.0f;
   p->symmetric = 'N';
-  p->ply_count = static_cast<int>(angles_deg.size());
-  for (int k = 1; k <= p->ply_count; ++k) {
-    Ply& ply = p->plies(k);
-    ply.material = 1;
-    ply.angle_deg = angles_deg[static_cast<size_t>(k - 1)];
-    ply.angle_rad = testing::angle_in_radians(ply.angle_deg);
-    p->total_thickness = static_cast<float>(double(p->total_thickness) + p->materials(1).thickness);
-  }
-  p->stress_free_temperature = environment.stress_free_temperature;
-  p->service_temperature = environment.service_temperature;
-  p->delta_temperature = static_cast<float>(double(environment.service_temperature) -
-                                            environment.stress_free_temperature);
-  p->delta_moisture = environment.moisture;
   prepare_laminate(*p);
   return p;
 }
 
 inline const std::vector<float> kQuasiIsotropic{0, 45, -45, 90, 90, -45, 45, 0};
 
+// Not symmetric, so that no two plies carry the same stresses: the critical
+// ply of a load is never a tie.
+inline const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
+
 // Sixty plies: [0/45/-45/90] repeated, ending in 0/45/-45/90.
 inline std::vector<float> sixty_plies() {
   std::vector<float> angles;
   for (int k = 0; k < 60; ++k) angles.push_back(std::vector<float>{0, 45, -45, 90}[k % 4]);
   return angles;
+}
+
+// The carbon/epoxy laminate prepared for the envelope in the plane of the
+// resultants `first` and `second`.
+inline std::unique_ptr<LaminateProblem> envelope_problem(
+    int criterion, Environment environment, int first = 1, int second = 2,
+    const std::vector<float>& angles = kQuasiIsotropic) {
+  auto p = carbon_epoxy(angles, criterion, environment);
+  p->analysis_mode = FAILURE_ENVELOPE;
+  p->envelope_first = first;
+  p->envelope_second = second;
+  return p;
 }
 
 // The console of one analysis: the Enter that ends the closing pause, and
@@ -91,22 +92,6 @@ inline std::string pause_prompt() {
   ScriptedConsole c;
   pause_and_stop(c.console);
   return c.output.str();
-}
-
-inline const int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
-
-// Not symmetric, so that no two plies carry the same stresses: the critical
-// ply of a load is never a tie.
-inline const std::vector<float> kUnbalanced{0, 45, 90, -45, 30};
-
-inline std::unique_ptr<LaminateProblem> envelope_problem(
-    int criterion, Environment environment, int first = 1, int second = 2,
-    const std::vector<float>& angles = kQuasiIsotropic) {
-  auto p = carbon_epoxy(angles, criterion, environment);
-  p->analysis_mode = FAILURE_ENVELOPE;
-  p->envelope_first = first;
-  p->envelope_second = second;
-  return p;
 }
 
 using testing_support::WorkingFolder;

@@ -3,8 +3,8 @@
 // total_thickness as a running single-precision sum in ply order.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "numeric/single_precision.h"
 #include "problem/problem.h"
@@ -24,6 +24,11 @@ inline Material carbon_epoxy() {
   m.beta22 = 0.006f;
   m.thickness = 0.125f;
   return m;
+}
+
+// Strengths of the carbon/epoxy: SIG11+, SIG11-, SIG22+, SIG22-, SIG12 (MPa).
+inline MaterialStrength carbon_epoxy_strengths() {
+  return MaterialStrength{1500.0f, 1500.0f, 40.0f, 246.0f, 68.0f};
 }
 
 // Glass/epoxy, MPa and mm.
@@ -63,12 +68,13 @@ class LaminateBuilder {
   LaminateBuilder() : problem_(std::make_unique<LaminateProblem>()) {}
 
   // Returns the new material's number.
-  int material(const Material& m) {
+  int material(const Material& m, const MaterialStrength& strength = {}) {
     problem_->materials(++problem_->material_count) = m;
+    problem_->strengths(problem_->material_count) = strength;
     return problem_->material_count;
   }
 
-  LaminateBuilder& plies(int material, std::initializer_list<float> angles_deg) {
+  LaminateBuilder& plies(int material, const std::vector<float>& angles_deg) {
     for (float angle : angles_deg) add_ply(material, angle);
     return *this;
   }
@@ -95,6 +101,16 @@ class LaminateBuilder {
   }
 
   std::unique_ptr<LaminateProblem> build() { return std::move(problem_); }
+
+  // The record as a program using the library fills it: the input alone,
+  // nothing the analyses derive from it (the angles in radians, the
+  // laminate's thickness, the temperature change).
+  std::unique_ptr<LaminateProblem> build_input() {
+    for (int k = 1; k <= problem_->ply_count; ++k) problem_->plies(k).angle_rad = 0;
+    problem_->total_thickness = 0;
+    problem_->delta_temperature = 0;
+    return build();
+  }
 
  private:
   void add_ply(int material, float angle_deg) {

@@ -1,281 +1,63 @@
-// Helpers of the plot tests: result files built from their record layouts,
-// and a small well-formedness check of the XML that the pictures are made of.
+// Helpers of the plot tests: result files made by the program's own writers
+// from solved problems, edits of their records, a small well-formedness
+// check of the XML that the pictures are made of, and readers of the few
+// attributes the tests look at.
 #pragma once
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <numbers>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/solve.h"
+#include "reports/answer_report.h"
+#include "reports/envelope_report.h"
+#include "support/example_problem.h"
+
 namespace quarven::plot::testing {
 
-// The text with every line ended by CR LF, as the program writes its files.
-inline std::string with_crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+// The example laminate ([0/45/-45/90]s carbon/epoxy, cured at 120, in
+// service at 21 degrees, 0.5 % moisture) traced in the plane of `first` and
+// `second`.
+inline EnvelopeSolution envelope_solution(int criterion = MAXIMUM_STRESS, int first = 1,
+                                          int second = 2) {
+  auto problem = fixtures::example_problem(criterion);
+  problem->envelope_first = first;
+  problem->envelope_second = second;
+  return solve_envelope(*problem);
 }
 
-// A number in the exponent field Ew.d: 0.ddddE+xx, the 0 left out when the
-// field is exactly wide enough.
-inline std::string e_field(double value, int width, int digits) {
-  std::string body = ".";
-  bool negative = value < 0;
-  if (value == 0) {
-    body.append(size_t(digits), '0').append("E+00");
-    negative = false;
-  } else {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, std::fabs(value));
-    std::string text = buffer;  // d.dddE+xx
-    int exponent = std::stoi(text.substr(text.find('E') + 1)) + 1;
-    std::string mantissa = text.substr(0, 1) + text.substr(2, size_t(digits - 1));
-    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    body.append(mantissa).append(buffer);
-  }
-  int room = width - int(body.size()) - (negative ? 1 : 0);
-  std::string field(size_t(std::max(0, room - 1)), ' ');
-  if (negative) field += '-';
-  if (room > 0) field += '0';
-  return field.append(body);
+// The example laminate under Nxx = 1 and Mxx = 0.05: the bending makes the
+// two faces of every ply differ.
+inline GivenLoadsSolution report_solution(int criterion = TSAI_WU) {
+  auto problem = fixtures::example_problem(criterion);
+  problem->unit_loads(4) = 0.05f;
+  return solve_given_loads(*problem);
 }
 
-struct EnvelopeFixture {
-  int criterion = 1;  // 1 maximum stress, 2 Tsai-Hill, 3 Tsai-Wu
-  std::string first = "Nxx";
-  std::string second = "Mxy";
-  int points = 2001;
-};
-
-// The failing ply of point i (1-based) of the fixture envelope: ply 1 on the
-// first stretch, then ply 3, then ply 2.
-inline int fixture_ply(int i) {
-  return i <= 700 ? 1 : i <= 1400 ? 3 : 2;
+// "Envelop.txt" and "Answer.txt" as the console program writes them.
+inline std::string envelope_text(const EnvelopeSolution& solution) {
+  std::ostringstream out;
+  write_envelope_file(out, *solution.state);
+  return out.str();
 }
-inline const char* fixture_failure(int i) {
-  return i <= 500 ? "FIBER " : i <= 1200 ? "MATRIX" : "SHEAR ";
+inline std::string envelope_text(int criterion = MAXIMUM_STRESS, int first = 1, int second = 2) {
+  return envelope_text(envelope_solution(criterion, first, second));
 }
-
-// An envelope file whose points lie on an ellipse 300 by 40 around the
-// origin, in the order the program walks them.
-inline std::string envelope_text(const EnvelopeFixture& f = {}) {
-  static const char* kCriteria[] = {"      CRITERIO DE TENSION MAXIMA",
-                                    "      CRITERIO DE FALLO DE TSAI-HILL",
-                                    "      CRITERIO DE FALLO DE TSAI-WU"};
-  bool max_stress = f.criterion == 1;
-  std::string text = std::string("          **PROGRAMA QUARVEN***\n") +
-                     " PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL\n" +
-                     kCriteria[f.criterion - 1] + "\n\n\n" +
-                     "  TEMPERATURA A LA CUAL EL LAMINADO ESTA LIBRE DE TENSIONES =  120.0 GRADOS\n"
-                     "  TEMPERATURA DE SERVICIO =   20.0 GRADOS\n"
-                     "  VARIACION DE TEMPERATURA = -100.0 GRADOS\n"
-                     "  VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%\n\n\n" +
-                     std::string(35, ' ') + (max_stress ? "FAILED  FAILURE\n" : "FAILED\n") +
-                     "        " + f.first + "             " + f.second + "        LAMINA" +
-                     (max_stress ? "    TIPO\n" : "\n");
-  for (int i = 1; i <= f.points; ++i) {
-    double angle = 2 * std::numbers::pi * (i - 1) / 2000.0;
-    char ply[8];
-    std::snprintf(ply, sizeof ply, "%2d", fixture_ply(i));
-    text += "   " + e_field(300 * std::cos(angle), 13, 7) + "   " +
-            e_field(40 * std::sin(angle), 13, 7) + "    " + ply;
-    if (max_stress) text += std::string("     ") + fixture_failure(i);
-    text += "\n";
-  }
-  return with_crlf(text);
+inline std::string report_text(const GivenLoadsSolution& solution) {
+  std::ostringstream out;
+  write_results_report(out, *solution.state);
+  return out.str();
 }
-
-// A report of a 3-ply laminate (plies 0/90/0 of one material, ply 2 fails
-// first), as the program writes "Answer.txt".
 inline std::string report_text() {
-  return with_crlf(R"report(               ***PROGRAMA QUARVEN*****
-
-           LAMINATE FIRST-PLY FAILURE
-           CLASSICAL LAMINATION THEORY
-              TEST REPORT
-
-  ESTE PROGRAMA ESTUDIA EL FALLO POR ROTURA POR PRIMERA LAMINA
-  DE UN LAMINADO DE VARIAS LAMINAS CON DIFERENTES ORIENTACIONES
-  DE LAS FIBRAS EN CADA UNA DE ELLAS, BASANDOSE EN LA TEORIA
-  CLASICA DE LAMINADOS Y UTILIZANDO UN CRIERIO DE FALLO A ELEGIR
-
-
-
-   THE   1 PROPIEDADES DE LOS MATERIALES INTRODUCIDAS
-
- MAT    E11        E22      NU12     G12
-  1  0.181E+06  0.103E+05  0.28  0.717E+04
-
- MAT   ALP11     ALP22     BETA11    BETA22   ESPESOR 
-  1  0.200E-07 0.225E-04 0.000E+00 0.600E+00  0.125000
-
-
- DESCRIPCION DEL LAMINADO:
-
-
-     EL LAMINADO ES NO SIMETRICO
-     NUMERO TOTAL DE LAMINAS =   3
-     ESPESOR TOTAL DEL LAMINADO =  0.375000
-
-
-     LAM    MAT                  ANGULO
-     NO.    NO.    ESPESOR       FIBRAS
-      1      1     0.125000       0.00
-      2      1     0.125000      90.00
-      3      1     0.125000       0.00
-
-
-  CARGAS SOBRE EL LAMINADO:
-
-
-   LAS SIGUIENTES CARGAS UNITARIAS FUERON DEFINIDAS:
-
-
-     Nxx       Nyy       Nxy         Mxx       Myy       Mxy
- 0.100E+01  0.500E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00
-
- TEMPERATURA (LAMINADO LIBRE DE TENSIONES) =   120.0
- TEMPERATURA DE SERVICIO =    20.0
- VARIACION DE TEMPERATURA =  -100.0
-
- VARIACION DEL CONTENIDO DE HUMEDAD =  0.5
-
-
-
-  MATRICES DE RIGIDEZ:
-
-
-   MATRIZ [Q] PARA EL MATERIAL NUMERO  1:
-
-    0.181811E+06    0.289700E+04    0.000000E+00
-    0.289700E+04    0.103460E+05    0.000000E+00
-    0.000000E+00    0.000000E+00    0.717000E+04
-
-
-
-
-   MATRIZ [QBAR] PARA LA LAMINA NUMERO  1:
-
-    0.181811E+06    0.289700E+04    0.000000E+00
-    0.289700E+04    0.103460E+05    0.000000E+00
-    0.000000E+00    0.000000E+00    0.717000E+04
-
-   MATRIZ [QBAR] PARA LA LAMINA NUMERO  2:
-
-    0.103460E+05    0.289700E+04    0.000000E+00
-    0.289700E+04    0.181811E+06    0.000000E+00
-    0.000000E+00    0.000000E+00    0.717000E+04
-
-   MATRIZ [QBAR] PARA LA LAMINA NUMERO  3:
-
-    0.181811E+06    0.289700E+04    0.000000E+00
-    0.289700E+04    0.103460E+05    0.000000E+00
-    0.000000E+00    0.000000E+00    0.717000E+04
-
-
-
-
-   MATRIZ [ABD] DEL LAMINADO:
-
- 0.10000E+04  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.20010E+04  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.30020E+04  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.40030E+04  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.50040E+04  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.60050E+04
-
-   MATRIZ [abd] DEL LAMINADO:
-
- 0.10000E+04  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.20010E+04  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.30020E+04  0.00000E+00  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.40030E+04  0.00000E+00  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.50040E+04  0.00000E+00
- 0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.60050E+04
-
-
-    LAS FUERZAS Y MOMENTOS RESULTANTES DE ORIGEN TERMICO SON:
-
-      Nxx       Nyy       Nxy        Mxx       Myy       Mxy
--0.105E+02 -0.122E+02  0.000E+00  0.000E+00  0.000E+00  0.000E+00
-
-
-    LAS FUERZAS Y MOMENTOS RESULTANTES DEBIDOS AL CAMBIO DE CONTENIDO DE HUMEDAD SON:
-
-      Nxx       Nyy       Nxy        Mxx       Myy       Mxy
- 0.350E+01  0.400E+01  0.000E+00  0.000E+00  0.000E+00  0.000E+00
-
-
-   EL FALLO DE LA PRIMERA LAMINA OCURRE SI LAS CARGAS
-    SE INCREMENTARAN EN UN FACTOR DE   0.523E+03
-
-    O, LO QUE ES LO MISMO, SI LAS CARGAS ALCANZASEN LOS SIGUIENTES VALORES:
-
-      Nxx       Nyy       Nxy        Mxx       Myy       Mxy
- 0.523E+03  0.262E+03  0.000E+00  0.000E+00  0.000E+00  0.000E+00
-
-
-   LA LAMINA QUE FALLA PRIMERO ES LA LAMINA NUMERO  2
-
-
-    LAS DEFORMACIONES Y CURVATURAS DEL PLANO MEDIO PARA
-    EL ESTADO DE CARGA CORRESPONDIENTE AL FALLO DE LA PRIMERA LAMINA SON:
-
-      EPSxx      EPSyy      GAMxy       kxx        kyy        kxy
-   0.005200   0.003100   0.000000  0.000000   0.000000   0.000000
---------------------------------------------------------------
-
-
-
- LAS TENSIONES EN CADA LAMINA, EXPRESADAS EN EL SISTEMA DE REFERENCIA x-y
- CORRESPONDIENTES AL ESTADO DE CARGAS QUE CONDUCE AL FALLO DE LA
- LA PRIMERA LAMINA, SON:
-
- LAM NO   Z-COORD       SIGxx         SIGyy         TAUxy
-
---------------------------------------------------------------
-       -0.18750E+00   0.12105E+04  -0.35250E+02   0.12500E+02
-  1
-       -0.62500E-01   0.10102E+04  -0.20500E+02   0.87500E+01
---------------------------------------------------------------
-       -0.62500E-01   0.60500E+02   0.16500E+04  -0.42500E+01
-  2
-        0.62500E-01   0.48750E+02   0.14005E+04  -0.25000E+01
---------------------------------------------------------------
-        0.62500E-01   0.81000E+03  -0.57500E+01   0.50000E+01
-  3
-        0.18750E+00   0.61050E+03   0.95000E+01   0.12500E+01
---------------------------------------------------------------
-
-
-
- LAS TENSIONES EN CADA LAMINA, EXPRESADAS EN EL SISTEMA DE REFERENCIA 1-2
- CORRESPONDIENTES AL ESTADO DE CARGAS QUE CONDUCE AL FALLO DE LA
- LA PRIMERA LAMINA, SON:
-
- LAM NO   Z-COORD        SIG11         SIG22        TAU12
-
---------------------------------------------------------------
-       -0.18750E+00   0.12105E+04  -0.35250E+02   0.12500E+02
-  1
-       -0.62500E-01   0.10102E+04  -0.20500E+02   0.87500E+01
---------------------------------------------------------------
-       -0.62500E-01   0.16500E+04   0.60500E+02   0.42500E+01
-  2
-        0.62500E-01   0.14005E+04   0.48750E+02   0.25000E+01
---------------------------------------------------------------
-        0.62500E-01   0.81000E+03  -0.57500E+01   0.50000E+01
-  3
-        0.18750E+00   0.61050E+03   0.95000E+01   0.12500E+01
---------------------------------------------------------------
-)report");
+  return report_text(report_solution());
 }
 
 // The record of `text` (1-based) that begins with `prefix`, and its number.
@@ -406,6 +188,111 @@ inline std::string xml_problem(std::string_view xml) {
   if (!open.empty()) return "<" + open.back() + "> is never closed";
   if (roots == 0) return "no root element";
   return {};
+}
+
+// One element of a picture: its tag, attributes (as written, escaped) and
+// text, and the id of the nearest enclosing element that has one ("" when
+// none has).
+struct SvgElement {
+  std::string tag;
+  std::map<std::string, std::string, std::less<>> attributes;
+  std::string text;
+  std::string within;
+
+  bool has(std::string_view name, std::string_view value) const {
+    auto it = attributes.find(name);
+    return it != attributes.end() && it->second == value;
+  }
+  double number(std::string_view name) const {
+    auto it = attributes.find(name);
+    return it == attributes.end() ? std::nan("") : std::strtod(it->second.c_str(), nullptr);
+  }
+};
+
+// Every element of a well-formed picture (see xml_problem), in document order.
+inline std::vector<SvgElement> svg_elements(std::string_view svg) {
+  std::vector<SvgElement> found;
+  std::vector<std::string> ids;  // of the open elements, "" for those without
+  for (size_t i = svg.find('<'); i != std::string_view::npos; i = svg.find('<', i + 1)) {
+    if (svg.substr(i, 2) == "<?") continue;
+    if (svg.substr(i, 2) == "</") {
+      if (!ids.empty()) ids.pop_back();
+      continue;
+    }
+    SvgElement element;
+    for (auto id = ids.rbegin(); id != ids.rend() && element.within.empty(); ++id) {
+      element.within = *id;
+    }
+    size_t at = i + 1;
+    while (at < svg.size() && !std::isspace(static_cast<unsigned char>(svg[at])) &&
+           svg[at] != '>' && svg[at] != '/') {
+      element.tag += svg[at++];
+    }
+    while (true) {
+      while (at < svg.size() && std::isspace(static_cast<unsigned char>(svg[at]))) ++at;
+      if (at >= svg.size() || svg[at] == '>' || svg[at] == '/') break;
+      size_t equals = svg.find('=', at);
+      char quote = svg[equals + 1];
+      size_t end = svg.find(quote, equals + 2);
+      element.attributes[std::string(svg.substr(at, equals - at))] =
+          std::string(svg.substr(equals + 2, end - equals - 2));
+      at = end + 1;
+    }
+    bool empty = at < svg.size() && svg[at] == '/';
+    if (!empty) {
+      size_t text_start = svg.find('>', at) + 1;
+      element.text = std::string(svg.substr(text_start, svg.find('<', text_start) - text_start));
+      auto id = element.attributes.find("id");
+      ids.push_back(id == element.attributes.end() ? "" : id->second);
+    }
+    found.push_back(std::move(element));
+  }
+  return found;
+}
+
+// The points of path data that uses only absolute M and L commands (and Z).
+struct PathPoint {
+  char command;
+  double x;
+  double y;
+};
+inline std::vector<PathPoint> path_points(std::string_view d) {
+  std::vector<PathPoint> points;
+  std::string text(d);
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    if (*at == 'M' || *at == 'L') {
+      PathPoint p{*at, 0, 0};
+      char* end = nullptr;
+      p.x = std::strtod(at + 1, &end);
+      p.y = std::strtod(end, &end);
+      points.push_back(p);
+      at = end;
+    } else {
+      ++at;
+    }
+  }
+  return points;
+}
+
+// The value-to-pixel mapping that an axis shows, pixel = offset + slope x
+// value, taken from its labelled ticks (value, pixel); `worst` is how far
+// the farthest tick lies from it.
+struct AxisMapping {
+  double offset = 0;
+  double slope = 0;
+  double worst = 0;
+  double operator()(double value) const { return offset + slope * value; }
+};
+inline AxisMapping axis_mapping(const std::vector<std::pair<double, double>>& ticks) {
+  AxisMapping m;
+  if (ticks.size() < 2) return {0, 0, INFINITY};
+  const auto& [v0, p0] = ticks.front();
+  const auto& [v1, p1] = ticks.back();
+  m.slope = (p1 - p0) / (v1 - v0);
+  m.offset = p0 - m.slope * v0;
+  for (const auto& [value, pixel] : ticks) m.worst = std::max(m.worst, std::fabs(m(value) - pixel));
+  return m;
 }
 
 }  // namespace quarven::plot::testing
