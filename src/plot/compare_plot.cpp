@@ -1,6 +1,7 @@
 // Several failure envelopes of one plane in one picture, with measured
 // failure points over them.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "plot/axis.h"
@@ -29,6 +30,19 @@ Range with_room(Range range, double pixels, double length) {
 
 std::string_view without_indent(std::string_view line) {
   return line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+}
+
+// A file's name for the legend: as given when it fits, else its folders
+// dropped first, as the name itself tells the files apart best.
+std::string fit_file_name(const std::string& name, double width, double font_px) {
+  if (label_width(name, font_px) <= width) return name;
+  const size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 == name.size()) {
+    return fit_label(name, width, font_px);
+  }
+  std::string short_name = ".../" + name.substr(slash + 1);
+  if (label_width(short_name, font_px) <= width) return short_name;
+  return fit_label(name.substr(slash + 1), width, font_px);
 }
 
 }  // namespace
@@ -77,21 +91,24 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
   }
 
   // The conditions under the picture: a line that every file has alike is
-  // written once, a line that differs once per curve with its name.
-  std::vector<std::string> caption;
+  // written once, a line that differs once per curve, after a sample of
+  // the curve's line.
+  struct CaptionLine {
+    std::string text;
+    std::optional<size_t> curve;
+  };
+  std::vector<CaptionLine> caption;
   for (size_t k = 0; k < first.conditions.size(); ++k) {
     bool alike = std::all_of(curves.begin(), curves.end(), [&](const EnvelopeCurve& c) {
       return c.envelope.conditions.size() > k && c.envelope.conditions[k] == first.conditions[k];
     });
     if (alike) {
-      caption.push_back(first.conditions[k]);
+      caption.push_back({first.conditions[k], std::nullopt});
       continue;
     }
     for (size_t i = 0; i < curves.size(); ++i) {
       const auto& conditions = curves[i].envelope.conditions;
-      if (k >= conditions.size()) continue;
-      caption.push_back(
-          concat({labels[i], shared[i] ? " (" + curves[i].name + ")" : "", ": ", conditions[k]}));
+      if (k < conditions.size()) caption.push_back({conditions[k], i});
     }
   }
 
@@ -233,7 +250,7 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
                    {"y", n(ly + 4)},
                    {"font-size", "11"},
                    {"fill", "#555555"}},
-                  fit_label(curves[i].name, text_width, 11));
+                  fit_file_name(curves[i].name, text_width, 11));
     }
   }
   if (!measured.empty()) {
@@ -247,9 +264,11 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
                    {"fill", "#111111"},
                    {"stroke", "#ffffff"},
                    {"stroke-width", "0.9"}});
-      std::string label = measured.size() == 1 ? "measured" : measured[f].name;
+      std::string label = measured.size() == 1
+                              ? "measured"
+                              : fit_file_name(measured[f].name, text_width, kLegendFont);
       svg.element("text", {{"class", "legend-entry"}, {"x", n(text_left)}, {"y", n(ly + 4)}},
-                  fit_label(label, text_width, kLegendFont));
+                  label);
     }
   }
   svg.close();
@@ -257,7 +276,19 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
   svg.open("g", {{"id", "caption"}, {"font-size", "12"}, {"fill", "#333333"}});
   double cy = caption_top;
   for (const auto& line : caption) {
-    svg.element("text", {{"x", n(kLeft)}, {"y", n(cy)}}, line);
+    double x = kLeft;
+    if (line.curve) {
+      SeriesStyle style = series_style(*line.curve);
+      svg.element("line", {{"x1", n(x)},
+                           {"y1", n(cy - 4)},
+                           {"x2", n(x + 24)},
+                           {"y2", n(cy - 4)},
+                           {"stroke", style.colour},
+                           {"stroke-width", "2"},
+                           {"stroke-dasharray", style.dash.empty() ? "none" : style.dash}});
+      x += 30;
+    }
+    svg.element("text", {{"x", n(x)}, {"y", n(cy)}}, line.text);
     cy += 16;
   }
   svg.close();

@@ -106,14 +106,26 @@ TEST(ComparePicture, CurvesOfOneCriterionAreNamedByFile) {
   EXPECT_EQ(texts_of_class(svg, "legend-entry"),
             (std::vector<std::string>{"Tsai-Wu", "Maximum stress", "Tsai-Wu"}));
   EXPECT_EQ(texts_of_class(svg, "legend-file"), (std::vector<std::string>{"wet.txt", "dry.txt"}));
-  // The moisture differs: its line once per curve, the others once.
+  // The moisture differs: its line once per curve, after a sample of the
+  // curve's line; the others once.
   EXPECT_EQ(texts_in_group(svg, "caption"),
             (std::vector<std::string>{
                 "TEMPERATURA A LA CUAL EL LAMINADO ESTA LIBRE DE TENSIONES = 120.0 GRADOS",
                 "TEMPERATURA DE SERVICIO = 21.0 GRADOS", "VARIACION DE TEMPERATURA = -99.0 GRADOS",
-                "Tsai-Wu (wet.txt): VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%",
-                "Maximum stress: VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%",
-                "Tsai-Wu (dry.txt): VARIACION DEL CONTENIDO DE HUMEDAD = 0.00%"}));
+                "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%",
+                "VARIACION DEL CONTENIDO DE HUMEDAD = 0.50%",
+                "VARIACION DEL CONTENIDO DE HUMEDAD = 0.00%"}));
+  const std::string caption = svg.substr(svg.find("<g id=\"caption\""));
+  const auto curve_paths = elements_of_class(svg, "path", "envelope-curve");
+  size_t at = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    at = caption.find("<line", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const std::string sample = caption.substr(at, caption.find('>', at) - at);
+    EXPECT_EQ(attribute(sample, "stroke"), attribute(curve_paths[i], "stroke"));
+    EXPECT_EQ(attribute(sample, "stroke-dasharray"), attribute(curve_paths[i], "stroke-dasharray"));
+  }
+  EXPECT_EQ(caption.find("<line", at + 1), std::string::npos);
 }
 
 TEST(ComparePicture, MeasuredPointsOverTheCurves) {
@@ -136,8 +148,8 @@ TEST(ComparePicture, MeasuredPointsOverTheCurves) {
   // Dark markers, unlike any curve's colour.
   EXPECT_NE(svg.find("<g id=\"measured\" fill=\"#111111\""), std::string::npos);
 
-  // Several files: a shape each, named by file; a long name cut at its
-  // start so that it stays inside the picture.
+  // Several files: a shape each, named by file; a long name without its
+  // folders so that it stays inside the picture.
   const std::string long_name = "results/of/the/biaxial/campaign/of/2024/lab-b.csv";
   svg = draw_envelopes(one, {tests, {long_name, {{100, 100}, {200, 50}}}});
   EXPECT_EQ(testing::xml_problem(svg), "");
@@ -149,7 +161,7 @@ TEST(ComparePicture, MeasuredPointsOverTheCurves) {
   const auto entries = texts_of_class(svg, "legend-entry");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[1], "tests.csv");
-  EXPECT_TRUE(entries[2].starts_with("...") && entries[2].ends_with("lab-b.csv")) << entries[2];
+  EXPECT_EQ(entries[2], ".../lab-b.csv");
   const auto legend = elements_of_class(svg, "text", "legend-entry");
   for (size_t k = 0; k < legend.size(); ++k) {
     double right = std::stod(attribute(legend[k], "x")) + label_width(entries[k], 12);

@@ -50,13 +50,19 @@ std::string marker_outline(MarkerShape shape, double x, double y, double s) {
 
 std::string fit_label(const std::string& label, double width, double font_px) {
   if (label_width(label, font_px) <= width) return label;
-  std::string tail = label;
-  while (!tail.empty() && label_width("..." + tail, font_px) > width) {
-    tail.erase(0, 1);
-    // Never start inside a UTF-8 sequence.
-    while (!tail.empty() && (static_cast<unsigned char>(tail[0]) & 0xC0) == 0x80) tail.erase(0, 1);
+  auto continuation = [&](size_t at) {
+    return at < label.size() && (static_cast<unsigned char>(label[at]) & 0xC0) == 0x80;
+  };
+  // Keep `keep` bytes, the larger half from the start; never cut inside a
+  // UTF-8 sequence.
+  for (size_t keep = label.size() - 1; keep > 0; --keep) {
+    size_t head = (keep + 1) / 2, tail = label.size() - keep / 2;
+    while (head > 0 && continuation(head)) --head;
+    while (continuation(tail)) ++tail;
+    std::string text = label.substr(0, head) + "..." + label.substr(tail);
+    if (label_width(text, font_px) <= width) return text;
   }
-  return "..." + tail;
+  return "...";
 }
 
 }  // namespace quarven::plot

@@ -27,8 +27,9 @@ SeriesStyle series_style(std::size_t index);
 // for a path's d attribute.
 std::string marker_outline(MarkerShape shape, double x, double y, double size);
 
-// The label cut to at most `width` pixels in a font of `font_px`, its start
-// replaced by "..." when cut (a file name keeps its distinguishing end).
+// The label cut to at most `width` pixels in a font of `font_px`: its
+// middle replaced by "..." when cut, so that both the start and the end
+// (a file's folder and its name, a value's prefix and suffix) still show.
 std::string fit_label(const std::string& label, double width, double font_px);
 
 }  // namespace quarven::plot
