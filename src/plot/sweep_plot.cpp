@@ -80,7 +80,7 @@ std::string draw_sweep(const Sweep& sweep) {
 
   const std::vector<std::string> caption = caption_lines(sweep);
   const double legend_bottom = kTop + 6 + kLegendRow * double(1 + sweep.series.size());
-  const double height = std::max(kBottom + 66 + 16 * double(caption.size()), legend_bottom + 20);
+  const double height = std::max(kBottom + 76 + 16 * double(caption.size()), legend_bottom + 20);
 
   SvgDocument svg(kWidth, height);
   const std::string title = concat({sweep.y_label, " against ", sweep.x_label});
