@@ -6,10 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "plot/comparison_plots.h"
 #include "plot/plots.h"
+#include "plot/points_file.h"
 #include "plot/result_files.h"
+#include "plot/results_table.h"
+#include "plot/series_style.h"
 #include "plot/svg.h"
 
 namespace quarven::plot {
@@ -17,48 +22,102 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: quarven-plot RESULT_FILE [-o PICTURE.svg]\n";
+constexpr const char* kUsage =
+    "usage: quarven-plot RESULT_FILE [-o PICTURE.svg]\n"
+    "       quarven-plot ENVELOPE_FILE... [--points POINTS.csv]... [-o PICTURE.svg]\n"
+    "       quarven-plot RESULTS.csv --x COLUMN [--y COLUMN] [--by COLUMN] [-o PICTURE.svg]\n";
 constexpr const char* kHelp =
-    "Draws a result file of quarven as a self-contained SVG picture:\n"
+    "Draws result files of quarven as self-contained SVG pictures:\n"
     "  Envelop.txt  the failure envelope in the plane of the two chosen resultants\n"
     "  Answer.txt   the stresses through the thickness at first-ply failure\n"
-    "The kind of file is recognised from its content.\n"
+    "  several envelope files of one plane: their curves in one picture, named\n"
+    "               by criterion (no ply markers)\n"
+    "  a results table of quarven-batch: one column against another, one line\n"
+    "               per value of a third\n"
+    "The kind of each file is recognised from its content.\n"
     "\n"
-    "  -o, --output FILE  where to write the picture (default: the input's name\n"
-    "                     with .svg, e.g. Envelop.txt -> Envelop.svg)\n"
+    "  -o, --output FILE  where to write the picture (default: the first input's\n"
+    "                     name with .svg, e.g. Envelop.txt -> Envelop.svg; needed\n"
+    "                     when several envelope files are drawn)\n"
+    "  --points FILE      failure points measured in tests, drawn over the\n"
+    "                     envelopes: two numeric columns in the order of the\n"
+    "                     plane's resultants, a header line and '#' comment\n"
+    "                     lines allowed; may be given more than once\n"
+    "  --x COLUMN         the column of a results table along the x axis\n"
+    "  --y COLUMN         the column along the y axis (default: load_factor)\n"
+    "  --by COLUMN        one line per value of this column (default: criterion);\n"
+    "                     rows whose status is not ok are left out and counted\n"
     "  -h, --help         show this text\n"
     "\n"
-    "Exit status: 0 picture written; 1 the file could not be read, drawn or\n"
+    "Exit status: 0 picture written; 1 a file could not be read, drawn or\n"
     "written (no picture is left behind); 2 wrong command line.\n";
 
+// Measured points of different files differ by marker shape alone.
+constexpr size_t kMaxPointFiles = 5;
+
 struct Options {
-  std::string input;
+  std::vector<std::string> inputs;
+  std::vector<std::string> points;
   std::string output;
+  std::optional<std::string> x, y, by;
   bool help = false;
 };
 
 // Reads the command line; returns an explanation when it is wrong.
 std::string parse_options(const std::vector<std::string>& args, Options& options) {
+  // An option's value: the next argument, not empty.
+  auto value = [&](size_t& i, std::string& into) -> std::string {
+    const std::string& option = args[i];
+    if (i + 1 == args.size() || args[i + 1].empty()) return option + " needs a value";
+    into = args[++i];
+    return {};
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
       options.help = true;
     } else if (arg == "-o" || arg == "--output") {
-      if (i + 1 == args.size()) return arg + " needs a file name";
+      if (i + 1 == args.size() || args[i + 1].empty()) return arg + " needs a file name";
       if (!options.output.empty()) return "only one output file can be given";
       options.output = args[++i];
-      if (options.output.empty()) return arg + " needs a file name";
+    } else if (arg == "--points") {
+      std::string file;
+      if (std::string wrong = value(i, file); !wrong.empty()) return wrong;
+      options.points.push_back(file);
+    } else if (arg == "--x" || arg == "--y" || arg == "--by") {
+      auto& column = arg == "--x" ? options.x : arg == "--y" ? options.y : options.by;
+      if (column) return arg + " can be given only once";
+      std::string name;
+      if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
+      column = name;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
-    } else if (!options.input.empty()) {
-      return "only one result file can be drawn at a time";
+    } else if (arg.empty()) {
+      return "a result file name is empty";
     } else {
-      options.input = arg;
-      if (arg.empty()) return "the result file name is empty";
+      options.inputs.push_back(arg);
     }
   }
   if (options.help) return {};
-  if (options.input.empty()) return "no result file given";
+  if (options.inputs.empty()) return "no result file given";
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (options.inputs[i] == options.inputs[j]) return options.inputs[i] + " is given twice";
+    }
+  }
+  if (options.inputs.size() > kMaxSeries) {
+    return "at most " + std::to_string(kMaxSeries) + " envelope files in one picture";
+  }
+  if (options.points.size() > kMaxPointFiles) {
+    return "at most " + std::to_string(kMaxPointFiles) + " files of measured points";
+  }
+  if (options.inputs.size() > 1 && options.output.empty()) {
+    return "several files in one picture need -o PICTURE.svg";
+  }
+  bool sweep = options.x || options.y || options.by;
+  if (sweep && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
+  if (sweep && !options.x) return "a results table needs --x COLUMN";
+  if (sweep && !options.points.empty()) return "--points goes with envelope files, not --x";
   return {};
 }
 
@@ -121,6 +180,81 @@ fs::path default_output(const fs::path& input) {
   return output;
 }
 
+std::string read_whole(const std::string& name) {
+  std::string bytes, problem;
+  if (!read_file(name, bytes, problem)) throw ResultFileError(problem);
+  return bytes;
+}
+
+// The picture of the files named on the command line; throws
+// ResultFileError when a file cannot be read or does not fit the others.
+std::string draw_files(const Options& options) {
+  const std::vector<std::string>& inputs = options.inputs;
+  std::vector<std::string> bytes;
+  for (const auto& input : inputs) bytes.push_back(read_whole(input));
+
+  auto refuse_input_table = [&](size_t i) {
+    if (is_batch_input_table(bytes[i])) {
+      throw ResultFileError(inputs[i] +
+                            ": a table of laminates not yet analysed: draw the table that "
+                            "quarven-batch writes from it");
+    }
+  };
+  if (options.x) {
+    refuse_input_table(0);
+    if (!is_results_table(bytes[0])) {
+      throw ResultFileError(inputs[0] +
+                            ": not a results table of quarven-batch (a CSV table with a status "
+                            "column), which --x, --y and --by draw");
+    }
+    SweepRequest request;
+    request.x = *options.x;
+    if (options.y) request.y = *options.y;
+    if (options.by) request.by = *options.by;
+    return draw_sweep(read_sweep(bytes[0], inputs[0], request));
+  }
+
+  const bool alone = inputs.size() == 1 && options.points.empty();
+  std::vector<EnvelopeCurve> curves;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const std::string& name = inputs[i];
+    if (is_results_table(bytes[i])) {
+      throw ResultFileError(name + (alone ? ": a results table of quarven-batch: name its column "
+                                            "along the x axis with --x COLUMN"
+                                          : ": a results table of quarven-batch, not an "
+                                            "envelope file"));
+    }
+    refuse_input_table(i);
+    ResultFile file = read_result_file(bytes[i], name);
+    if (alone) {
+      if (const auto* envelope = std::get_if<EnvelopeFile>(&file)) return draw_envelope(*envelope);
+      return draw_stresses(std::get<StressReport>(file));
+    }
+    auto* envelope = std::get_if<EnvelopeFile>(&file);
+    if (!envelope) {
+      throw ResultFileError(name + ": a results report of a given-loads run, not an envelope file");
+    }
+    if (!curves.empty()) {
+      const EnvelopeFile& first = curves.front().envelope;
+      if (envelope->first_label != first.first_label ||
+          envelope->second_label != first.second_label) {
+        throw ResultFileError(
+            concat({name, ": an envelope of ", envelope->first_label, " against ",
+                    envelope->second_label, ", but ", curves.front().name, " is of ",
+                    first.first_label, " against ", first.second_label}));
+      }
+    }
+    curves.push_back({name, std::move(*envelope)});
+  }
+  std::vector<MeasuredPoints> measured;
+  for (const auto& points : options.points) {
+    const EnvelopeFile& plane = curves.front().envelope;
+    measured.push_back(
+        read_points_file(read_whole(points), points, plane.first_label, plane.second_label));
+  }
+  return draw_envelopes(curves, measured);
+}
+
 }  // namespace
 
 int run_plot(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -135,27 +269,21 @@ int run_plot(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kPlotDone;
   }
   fs::path output =
-      options.output.empty() ? default_output(options.input) : fs::path(options.output);
-  std::error_code same_error;
-  if (fs::equivalent(options.input, output, same_error)) {
-    errors << "quarven-plot: the picture would overwrite the result file " << options.input << "\n"
-           << kUsage;
-    return kPlotBadUsage;
+      options.output.empty() ? default_output(options.inputs.front()) : fs::path(options.output);
+  std::vector<std::string> read = options.inputs;
+  read.insert(read.end(), options.points.begin(), options.points.end());
+  for (const auto& input : read) {
+    std::error_code same_error;
+    if (fs::equivalent(input, output, same_error)) {
+      errors << "quarven-plot: the picture would overwrite the input file " << input << "\n"
+             << kUsage;
+      return kPlotBadUsage;
+    }
   }
 
-  std::string bytes, problem;
-  if (!read_file(options.input, bytes, problem)) {
-    errors << "quarven-plot: " << problem << "\n";
-    return kPlotFailed;
-  }
-  std::string picture;
+  std::string picture, problem;
   try {
-    ResultFile file = read_result_file(bytes, options.input);
-    if (const auto* envelope = std::get_if<EnvelopeFile>(&file)) {
-      picture = draw_envelope(*envelope);
-    } else {
-      picture = draw_stresses(std::get<StressReport>(file));
-    }
+    picture = draw_files(options);
   } catch (const ResultFileError& error) {
     errors << "quarven-plot: " << error.what() << "\n";
     return kPlotFailed;

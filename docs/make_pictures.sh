@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes docs/criteria.svg and docs/sweep.svg again with the built programs,
+# by the commands shown in README.md:
+#   docs/make_pictures.sh [BUILD_FOLDER]      (default: build)
+# The example data files of examples/ are copied into a temporary folder and
+# the programs run there; only the two pictures are written into docs/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+export PATH="$build:$PATH"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$root/examples/PROPERTY" "$root/examples/FSTRS.DAT" "$root/examples/LAMINATE" .
+
+# The example laminate's envelope in the Nxx-Nyy plane under each criterion:
+# analysis 2, the three data files read and confirmed, resultants 1 and 2,
+# cooled from 120 to 21 degrees at 0.5 % moisture, then the criterion.
+for c in 1:maximum-stress 2:tsai-hill 3:tsai-wu; do
+  printf '2\nS\nS\nS\nS\nS\nS\n1\n2\n120\n21\n0.5\nS\n%s\n\n' "${c%%:*}" | quarven >/dev/null
+  mv Envelop.txt "${c#*:}.txt"
+done
+quarven-plot maximum-stress.txt tsai-hill.txt tsai-wu.txt -o "$root/docs/criteria.svg"
+
+# [±θ]s laminates of the example material under Nxx = 1 alone (no
+# temperature or moisture change), θ from 0 to 90 degrees in steps of 1,
+# under the three criteria.
+{ echo theta,layup,criterion,Nxx
+  for c in max-stress tsai-hill tsai-wu; do
+    for t in $(seq 0 90); do echo "$t,[±$t]s,$c,1"; done
+  done; } > sweep.csv
+quarven-batch -o results.csv sweep.csv
+quarven-plot results.csv --x theta -o "$root/docs/sweep.svg"

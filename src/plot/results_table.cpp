@@ -1,0 +1,262 @@
+#include "plot/results_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "plot/result_files.h"
+#include "plot/series_style.h"
+#include "records/csv.h"
+
+namespace quarven::plot {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lower(std::string_view text) {
+  std::string out(trim(text));
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text.substr(0, 30)) {
+    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  }
+  return out + (text.size() > 30 ? "...'" : "'");
+}
+
+// The header of a table: its first record, or nothing when the bytes do not
+// start with a record of CSV.
+std::optional<std::vector<std::string>> header_of(std::string_view bytes) {
+  // The header is on the first line (a quoted name could run over lines,
+  // but no table of quarven-batch has one); reading only that line keeps
+  // a large file of another kind from being scanned.
+  size_t end = bytes.find('\n');
+  std::istringstream in(
+      std::string(bytes.substr(0, end == std::string_view::npos ? bytes.size() : end + 1)));
+  CsvReader reader(in);
+  CsvRecord record;
+  if (!reader.next(record) || !record.error.empty() || record.line != 1) return std::nullopt;
+  return record.fields;
+}
+
+bool has_column(std::string_view bytes, std::string_view column) {
+  auto header = header_of(bytes);
+  if (!header || header->size() < 2) return false;
+  return std::any_of(header->begin(), header->end(),
+                     [&](const std::string& name) { return lower(name) == column; });
+}
+
+// The criteria of quarven-batch: its spellings, the name in the legend and
+// the order of the legend.
+struct CriterionName {
+  const char* label;
+  int rank;
+};
+std::optional<CriterionName> criterion_name(std::string_view value) {
+  const std::string text = lower(value);
+  if (text == "max-stress" || text == "1") return CriterionName{"Maximum stress", 1};
+  if (text == "tsai-hill" || text == "2") return CriterionName{"Tsai-Hill", 2};
+  if (text.empty() || text == "tsai-wu" || text == "3") return CriterionName{"Tsai-Wu", 3};
+  return std::nullopt;
+}
+
+class Table {
+ public:
+  Table(std::string_view name, const std::vector<std::string>& header)
+      : name_(name), header_(header) {}
+
+  [[noreturn]] void fail(const std::string& reason) const {
+    throw ResultFileError(name_ + ": " + reason);
+  }
+  [[noreturn]] void fail(std::int64_t line, const std::string& reason) const {
+    throw ResultFileError(name_ + ":" + std::to_string(line) + ": " + reason);
+  }
+
+  // The index of the column `column`: the one of that exact name, else the
+  // one that differs only in case.
+  std::optional<size_t> find(std::string_view column) const {
+    std::optional<size_t> exact, loose;
+    size_t exact_count = 0, loose_count = 0;
+    for (size_t i = 0; i < header_.size(); ++i) {
+      if (header_[i] == column) {
+        exact = i;
+        ++exact_count;
+      } else if (lower(header_[i]) == lower(column)) {
+        loose = i;
+        ++loose_count;
+      }
+    }
+    if (exact_count > 1 || (exact_count == 0 && loose_count > 1)) {
+      fail("the header names the column '" + std::string(column) + "' more than once");
+    }
+    return exact ? exact : loose;
+  }
+
+  size_t require(std::string_view column, std::string_view option) const {
+    auto index = find(column);
+    if (!index) {
+      fail("no column '" + std::string(column) + "' (" + std::string(option) +
+           ") in the header of the table");
+    }
+    return *index;
+  }
+
+  const std::string& column_name(size_t index) const { return header_[index]; }
+
+ private:
+  std::string name_;
+  const std::vector<std::string>& header_;
+};
+
+}  // namespace
+
+bool is_results_table(std::string_view bytes) {
+  return has_column(bytes, "status");
+}
+
+bool is_batch_input_table(std::string_view bytes) {
+  return has_column(bytes, "layup") && !has_column(bytes, "status");
+}
+
+Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepRequest& request) {
+  std::istringstream in{std::string(bytes)};
+  CsvReader reader(in);
+  CsvRecord record;
+  Sweep sweep;
+  sweep.name = name;
+  if (!reader.next(record)) throw ResultFileError(sweep.name + ": the file is empty");
+  if (!record.error.empty()) {
+    throw ResultFileError(sweep.name + ":" + std::to_string(record.line) + ": " + record.error);
+  }
+  const std::vector<std::string> header = record.fields;
+  Table table(name, header);
+  const size_t x = table.require(request.x, "--x");
+  const size_t y = table.require(request.y, "--y");
+  const size_t status = table.require("status", "the status of each row");
+  const bool by_criterion = lower(request.by) == "criterion";
+  const std::optional<size_t> by =
+      by_criterion ? table.find(request.by) : table.require(request.by, "--by");
+  sweep.x_label = table.column_name(x);
+  sweep.y_label = table.column_name(y);
+  sweep.by_label = by ? table.column_name(*by) : request.by;
+
+  struct Group {
+    SweepSeries series;
+    int rank = 0;
+    size_t first_row = 0;
+  };
+  std::map<std::string, Group> groups;
+  auto skip = [&](const std::string& reason) {
+    auto at = std::find_if(sweep.left_out.begin(), sweep.left_out.end(),
+                           [&](const SweepSkip& s) { return s.reason == reason; });
+    if (at == sweep.left_out.end()) {
+      sweep.left_out.push_back({reason, 1});
+    } else {
+      ++at->rows;
+    }
+  };
+  auto number = [&](const CsvRecord& row, size_t column, double& value) {
+    std::string_view text = trim(row.fields[column]);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size() || error == std::errc::invalid_argument) {
+      table.fail(row.line, header[column] + ": " + quoted(row.fields[column]) + " is not a number");
+    }
+    if (error != std::errc() || !std::isfinite(value)) {
+      table.fail(row.line,
+                 header[column] + ": " + quoted(row.fields[column]) + " is not a finite number");
+    }
+  };
+
+  while (reader.next(record)) {
+    if (!record.error.empty()) table.fail(record.line, record.error);
+    ++sweep.rows;
+    if (record.fields.size() != header.size()) {
+      table.fail(record.line, "the row has " + std::to_string(record.fields.size()) +
+                                  " fields, the header " + std::to_string(header.size()));
+    }
+    std::string_view state = trim(record.fields[status]);
+    if (state != "ok") {
+      skip(state.starts_with("error") ? "error" : state.empty() ? "no status" : std::string(state));
+      continue;
+    }
+    if (trim(record.fields[x]).empty() || trim(record.fields[y]).empty()) {
+      skip("without " + header[trim(record.fields[x]).empty() ? x : y]);
+      continue;
+    }
+    double px = 0, py = 0;
+    number(record, x, px);
+    number(record, y, py);
+    std::string value = by ? std::string(trim(record.fields[*by])) : std::string();
+    int rank = 0;
+    if (by_criterion) {
+      if (auto criterion = criterion_name(value)) {
+        value = criterion->label;
+        rank = criterion->rank;
+      }
+    }
+    auto [group, added] = groups.try_emplace(value);
+    if (added) {
+      group->second.series.label = value.empty() ? "(empty)" : value;
+      group->second.rank = rank;
+      group->second.first_row = sweep.rows;
+    }
+    group->second.series.points.emplace_back(px, py);
+    ++sweep.drawn;
+  }
+  if (sweep.rows == 0) table.fail("no row under the header");
+  if (sweep.drawn == 0) {
+    std::string reasons;
+    for (const auto& s : sweep.left_out) {
+      reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.rows) + " " + s.reason;
+    }
+    table.fail("no row to draw: " + reasons);
+  }
+  if (groups.size() > kMaxSeries) {
+    table.fail(sweep.by_label + " has " + std::to_string(groups.size()) + " values: at most " +
+               std::to_string(kMaxSeries) +
+               " lines can be told apart (choose another column with --by)");
+  }
+
+  // The legend's order: by criterion; by value when every value is a number;
+  // otherwise as the values first come in the table.
+  std::vector<Group> ordered;
+  bool numeric = true;
+  for (auto& [value, group] : groups) {
+    double ignored = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ignored);
+    numeric = numeric && error == std::errc() && end == value.data() + value.size();
+    ordered.push_back(std::move(group));
+  }
+  auto value_of = [](const Group& g) {
+    double v = 0;
+    std::from_chars(g.series.label.data(), g.series.label.data() + g.series.label.size(), v);
+    return v;
+  };
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const Group& a, const Group& b) {
+    if (a.rank != b.rank) return a.rank != 0 && (b.rank == 0 || a.rank < b.rank);
+    if (numeric) return value_of(a) < value_of(b);
+    return a.first_row < b.first_row;
+  });
+  for (auto& group : ordered) {
+    auto& points = group.series.points;
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    sweep.series.push_back(std::move(group.series));
+  }
+  return sweep;
+}
+
+}  // namespace quarven::plot
