@@ -13,7 +13,7 @@ APT_PACKAGES_BUILD = cmake g++ make
 APT_PACKAGES_TEST  = libgtest-dev
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = free_form record_writer program
+FUZZ_TARGETS = free_form record_writer program number_text
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check
