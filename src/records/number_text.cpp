@@ -180,8 +180,8 @@ int compare(const Decimal& a, const Decimal& b) {
   return 0;
 }
 
-// Adds one unit of the last of the first `keep` digits (keep >= 1, the
-// digits past it already dropped): 0.0999 kept to 3 digits goes to 0.1.
+// Adds one unit in the place of digit `keep` (keep >= 1) and drops the
+// digits past it: 0.09995 kept to 3 digits goes to 0.1.
 void increment(Decimal& d, int keep) {
   int i = keep - 1;
   while (i >= 0 && d.at(i) == '9') --i;
@@ -201,7 +201,6 @@ Decimal truncate(const Decimal& x, int keep) {
   Decimal d = x;
   if (d.count > keep) d.count = keep;
   d.trim();
-  if (!d.is_zero()) d.exponent = x.exponent;
   return d;
 }
 
