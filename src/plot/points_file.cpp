@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 
 #include "plot/result_files.h"
 #include "records/csv.h"
+#include "records/number_text.h"
 
 namespace quarven::plot {
 namespace {
@@ -32,17 +32,6 @@ std::string quoted(std::string_view text) {
     out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
   }
   return out + (text.size() > 30 ? "...'" : "'");
-}
-
-enum class Number { ok, not_a_number, not_finite };
-
-Number read_number(std::string_view field, double& value) {
-  std::string_view text = trim(field);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || end != text.data() + text.size()) return Number::not_a_number;
-  if (error == std::errc::result_out_of_range || !std::isfinite(value)) return Number::not_finite;
-  return error == std::errc() ? Number::ok : Number::not_a_number;
 }
 
 bool is_resultant(std::string_view text) {
@@ -73,6 +62,18 @@ std::string without_comments(std::string_view bytes) {
 
 }  // namespace
 
+TableNumber read_table_number(std::string_view field, double& value) {
+  std::string_view text = trim(field);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const FloatFromText read = read_float(text);
+  if (read.status == TextToFloat::not_a_number) return TableNumber::not_a_number;
+  if (read.status == TextToFloat::overflow || !std::isfinite(read.value)) {
+    return TableNumber::not_finite;
+  }
+  value = read.value;
+  return TableNumber::ok;
+}
+
 MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
                                 std::string_view first_label, std::string_view second_label) {
   MeasuredPoints measured{std::string(name), {}};
@@ -98,9 +99,9 @@ MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
                             (record.fields.size() == 1 ? " field" : " fields"));
     }
     double values[2] = {0, 0};
-    Number read[2];
-    for (size_t k = 0; k < 2; ++k) read[k] = read_number(record.fields[k], values[k]);
-    if (header && read[0] == Number::not_a_number && read[1] == Number::not_a_number) {
+    TableNumber read[2];
+    for (size_t k = 0; k < 2; ++k) read[k] = read_table_number(record.fields[k], values[k]);
+    if (header && read[0] == TableNumber::not_a_number && read[1] == TableNumber::not_a_number) {
       const auto& f = record.fields;
       if (is_resultant(f[0]) && is_resultant(f[1]) &&
           (lower(trim(f[0])) != lower(first_label) || lower(trim(f[1])) != lower(second_label))) {
@@ -112,10 +113,10 @@ MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
     }
     for (size_t k = 0; k < 2; ++k) {
       const std::string column = "column " + std::to_string(k + 1);
-      if (read[k] == Number::not_a_number) {
+      if (read[k] == TableNumber::not_a_number) {
         fail(record.line, column + ": " + quoted(record.fields[k]) + " is not a number");
       }
-      if (read[k] == Number::not_finite) {
+      if (read[k] == TableNumber::not_finite) {
         fail(record.line, column + ": " + quoted(record.fields[k]) + " is not a finite number");
       }
     }

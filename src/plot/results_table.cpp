@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "plot/points_file.h"
 #include "plot/result_files.h"
 #include "plot/series_style.h"
 #include "records/csv.h"
@@ -168,13 +168,11 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
     }
   };
   auto number = [&](const CsvRecord& row, size_t column, double& value) {
-    std::string_view text = trim(row.fields[column]);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size() || error == std::errc::invalid_argument) {
+    const TableNumber read = read_table_number(row.fields[column], value);
+    if (read == TableNumber::not_a_number) {
       table.fail(row.line, header[column] + ": " + quoted(row.fields[column]) + " is not a number");
     }
-    if (error != std::errc() || !std::isfinite(value)) {
+    if (read == TableNumber::not_finite) {
       table.fail(row.line,
                  header[column] + ": " + quoted(row.fields[column]) + " is not a finite number");
     }
@@ -236,13 +234,12 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   bool numeric = true;
   for (auto& [value, group] : groups) {
     double ignored = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ignored);
-    numeric = numeric && error == std::errc() && end == value.data() + value.size();
+    numeric = numeric && read_table_number(value, ignored) == TableNumber::ok;
     ordered.push_back(std::move(group));
   }
   auto value_of = [](const Group& g) {
     double v = 0;
-    std::from_chars(g.series.label.data(), g.series.label.data() + g.series.label.size(), v);
+    read_table_number(g.series.label, v);
     return v;
   };
   std::stable_sort(ordered.begin(), ordered.end(), [&](const Group& a, const Group& b) {
