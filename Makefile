@@ -13,9 +13,10 @@ APT_PACKAGES_BUILD = cmake g++ make
 APT_PACKAGES_TEST  = libgtest-dev parallel
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = free_form record_writer program table
+FUZZ_TARGETS = free_form record_writer program table number_text
 
-.PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean
+.PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
+        deps-web web-lib web-check
 
 all: build
 
@@ -106,6 +107,33 @@ bench: deps-build
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF -DQUARVEN_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do $$b; done
+
+# WebAssembly with Debian's emscripten. Its JavaScript optimiser needs the
+# acorn module of node-acorn on NODE_PATH; the library catches exceptions, so
+# it is built with them.
+WEB_BUILD ?= build-web
+WEB_CMAKE_ARGS ?=
+WEB_ENV = NODE_PATH="$$(dpkg -L node-acorn 2>/dev/null | sed -n 's|/acorn/package.json$$||p' | head -n 1)"
+
+deps-web:
+	@if ! command -v emcmake >/dev/null 2>&1 || ! dpkg -s node-acorn >/dev/null 2>&1; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing: emscripten"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten node-acorn; \
+	  else \
+	    echo "missing: emscripten. Run: sudo apt-get install emscripten node-acorn"; exit 1; \
+	  fi; \
+	fi
+
+# The library alone, in $(WEB_BUILD)/ (no tests: GoogleTest is not built for WebAssembly).
+web-lib: deps-web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS=-fexceptions $(WEB_CMAKE_ARGS) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target quarven_core
+
+# The number conversions in WebAssembly under node against the native build, byte for byte.
+web-check: web-lib
+	$(WEB_ENV) tests/wasm/check_numbers.sh $(BUILD) $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "problem/problem.h"
+#include "records/number_text.h"
 #include "reports/result_layout.h"
 
 namespace quarven::plot {
@@ -112,9 +113,11 @@ void check_number_text(const Records& records, size_t index, size_t column, size
 
 double real_field(const Records& records, size_t index, size_t column, size_t width) {
   std::string_view text = trim(field_text(records, index, column, width));
-  float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  bool parsed = error == std::errc() && end == text.data() + text.size();
+  // Out of single precision's range counts as no number; "Infinity" and
+  // "NaN" are read and then refused as not finite.
+  FloatFromText read = read_float(text);
+  bool parsed = read.status == TextToFloat::ok;
+  float value = parsed ? read.value : 0.0f;
   check_number_text(records, index, column, width, text, parsed, std::isfinite(value));
   return value;
 }

@@ -4,21 +4,20 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "records/number_text.h"
+
 namespace quarven {
 
-// Every float is exactly a double, and to_chars with a precision prints the
-// exact binary value correctly rounded, halfway cases to even.
+// The digits come from the library's exact writers (records/number_text.h),
+// whose text is that of std::to_chars with a precision.
 
 FixedDigits::FixedDigits(float value, int fraction_digits) {
   if (!std::isfinite(value) || fraction_digits < 0 || fraction_digits > RecordFormat::kMaxDigits) {
     throw std::invalid_argument("FixedDigits: non-finite value or digit count out of range");
   }
-  double magnitude = std::fabs(static_cast<double>(value));
-  char* first = text_.data();
-  auto [end, ec] = std::to_chars(first, first + text_.size(), magnitude, std::chars_format::fixed,
-                                 fraction_digits);
-  if (ec != std::errc()) throw std::logic_error("FixedDigits: buffer too small");
-  size_t length = static_cast<size_t>(end - first);
+  std::string_view written = write_fixed(text_, std::fabs(value), fraction_digits);
+  if (written.empty()) throw std::logic_error("FixedDigits: buffer too small");
+  size_t length = written.size();
   size_t point = length;
   for (size_t i = 0; i < length; ++i) {
     if (text_[i] == '.') point = i;
@@ -45,10 +44,9 @@ SignificantDigits::SignificantDigits(float value, int significant_digits) {
   }
   // d.ddd...e+XX: the scaled mantissa is 0.dddd with exponent XX + 1.
   std::array<char, RecordFormat::kMaxDigits + 16> text{};
-  double magnitude = std::fabs(static_cast<double>(value));
-  auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                 std::chars_format::scientific, significant_digits - 1);
-  if (ec != std::errc()) throw std::logic_error("SignificantDigits: buffer too small");
+  std::string_view written = write_scientific(text, std::fabs(value), significant_digits);
+  if (written.empty()) throw std::logic_error("SignificantDigits: buffer too small");
+  const char* end = written.data() + written.size();
   size_t n = 0;
   const char* p = text.data();
   for (; p != end && *p != 'e'; ++p) {

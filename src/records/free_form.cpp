@@ -8,6 +8,7 @@
 
 #include "records/fatal_error.h"
 #include "records/field_render.h"
+#include "records/number_text.h"
 
 namespace quarven {
 
@@ -71,18 +72,10 @@ bool read_real(std::string_view s, float& value) {
   for (size_t i = (s.front() == '+') ? 1 : 0; i < s.size(); ++i) {
     text += is_exponent_letter(s[i]) ? 'e' : s[i];
   }
-  float result = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
-  if (end != text.data() + text.size()) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Both overflow and underflow land here; strtof rounds the underflow
-    // correctly and overflows to infinity.
-    result = std::strtof(text.c_str(), nullptr);
-    if (std::isinf(result)) return false;
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  value = result;
+  FloatFromText result = read_float(text);
+  // An underflow comes back as the correctly rounded zero, with its sign.
+  if (result.status != TextToFloat::ok && result.status != TextToFloat::underflow) return false;
+  value = result.value;
   return true;
 }
 
