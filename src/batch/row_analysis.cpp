@@ -1,12 +1,12 @@
 #include "batch/row_analysis.h"
 
-#include <charconv>
 #include <sstream>
 #include <string_view>
 
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
 #include "records/free_form.h"
+#include "records/number_text.h"
 #include "reports/envelope_report.h"
 
 namespace quarven::batch {
@@ -52,9 +52,8 @@ std::string lower(std::string_view text) {
 
 // The shortest decimal that reads back as the same float.
 std::string real_text(float value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
+  char buffer[kMaxNumberText];
+  return std::string(write_shortest(buffer, value));
 }
 
 const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
