@@ -67,6 +67,7 @@ async function openPage(width = 1280) {
   await page.goto(pathToFileURL(pagePath).href);
   await settled(page);
   page.loadMs = Date.now() - started;
+  page.firstResultMs = Number(await page.$eval('body', b => b.dataset.firstResultMs));
   return page;
 }
 
@@ -173,7 +174,8 @@ function runBatch(dataFiles, problem) {
                  envelope ? `${names[problem.first - 1]}-${names[problem.second - 1]}` : ''];
     fs.writeFileSync(path.join(folder, 'table.csv'), header.join(',') + '\n' + row.join(',') + '\n');
     const run = spawnSync(batch, ['--envelopes', folder, 'table.csv'], { cwd: folder, timeout: 20000 });
-    const lines = run.stdout.toString().trim().split('\n');
+    const lines = run.stdout.toString().trim().split(/\r?\n/);
+    assert.equal(lines.length, 2, `quarven-batch: ${run.stdout}${run.stderr}`);
     const columns = lines[0].split(',');
     const values = lines[1].split(',').slice(-columns.length + header.length);
     const out = {};
@@ -343,7 +345,7 @@ describe('the page opened from disk', () => {
   test('opens on the example problem and shows its result at once', async () => {
     const page = await openPage();
     const r = await results(page);
-    console.log(`# page load to first result: ${page.loadMs} ms`);
+    console.log(`# page load to first result: ${page.firstResultMs} ms in the page, ${page.loadMs} ms from the test`);
     assert.equal(r.state, 'current');
     assert.equal(r.loadFactor.shown, '326.6989');
     assert.equal(r.criticalPly, '4');
@@ -418,7 +420,7 @@ describe('the page opened from disk', () => {
       ['thickness_1', '0', 'must be positive'],
       ['sig22t_1', '-40', 'must be positive'],
       ['layup', '[0/90', "'[' without ']' at character 1"],
-      ['layup', '0/45:2', 'material 2 at character 3, but the material table has 1'],
+      ['layup', '0/45:2', 'material 2 at character 6, but the material table has 1'],
       ['moisture', '-1', 'must not be negative'],
       ['service', '', 'empty: enter a number'],
       ['nxx', '0', 'at least one unit load must differ from zero'],
@@ -466,7 +468,7 @@ describe('the page opened from disk', () => {
     assert.equal((await results(page)).plies.length, 3);
     await drop('header', 'FSTRS.DAT', '2\r\n1 2 3 4 5\r\n1 2 3 4 5\r\n');
     await page.waitForFunction(() => document.getElementById('message-FSTRS.DAT').textContent !== '');
-    assert.match(await page.textContent('#message-FSTRS.DAT'),
+    assert.match(await page.textContent('[id="message-FSTRS.DAT"]'),
                  /not taken: FSTRS.DAT holds the strengths of 2 materials; the material table has 1/);
     assert.equal(await page.inputValue('#sig11t_1'), '1500');
     await page.close();
