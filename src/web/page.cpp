@@ -106,6 +106,7 @@ class FieldReader {
 struct MaterialFields {
   std::optional<int> count;
   std::array<std::optional<Material>, MAX_MATERIALS + 1> materials;
+  std::array<std::optional<float>, MAX_MATERIALS + 1> thickness;  // known apart from the rest
   std::array<std::optional<MaterialStrength>, MAX_MATERIALS + 1> strengths;
 };
 
@@ -121,6 +122,7 @@ MaterialFields read_materials(FieldReader& fields, bool with_properties, bool wi
         const bool positive = i == 0 || i == 1 || i == 3 || i == 8;
         v[i] = fields.real(indexed(kPropertyNames[i], m), positive ? Range::positive : Range::any);
       }
+      out.thickness[static_cast<size_t>(m)] = v[8];
       bool whole = true;
       for (const auto& value : v) whole = whole && value.has_value();
       if (whole) {
@@ -197,11 +199,11 @@ void list_plies(const Layup& layup, const MaterialFields& materials, Analysis& o
     row.material = ply.material;
     row.angle = shortest(ply.angle_deg);
     const bool known = materials.count && ply.material <= *materials.count &&
-                       materials.materials[static_cast<size_t>(ply.material)].has_value();
+                       materials.thickness[static_cast<size_t>(ply.material)].has_value();
     if (known) {
-      const Material& m = *materials.materials[static_cast<size_t>(ply.material)];
-      row.thickness = figure(m.thickness).shown;
-      p->materials(ply.material) = m;
+      const float thickness = *materials.thickness[static_cast<size_t>(ply.material)];
+      row.thickness = figure(thickness).shown;
+      p->materials(ply.material).thickness = thickness;
     } else {
       every_thickness = false;
     }

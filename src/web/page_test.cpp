@@ -192,6 +192,15 @@ TEST(WebPage, PlyTableStandsWhileOtherFieldsAreWrong) {
   EXPECT_EQ(a.plies[0].thickness, "0.125");
   EXPECT_EQ(a.plies[1].thickness, "");
   EXPECT_EQ(a.total_thickness, "");
+
+  // A ply's thickness is known while another property of its material is not.
+  form["materials"] = "1";
+  form["layup"] = "[0/90]s";
+  form["e11_1"] = "x";
+  const Analysis one = analyse_form(form);
+  EXPECT_EQ(one.outcome, Outcome::invalid);
+  EXPECT_EQ(one.plies[3].thickness, "0.125");
+  EXPECT_EQ(one.total_thickness, "0.5");
 }
 
 TEST(WebPage, FiguresAreWrittenAsSevenDigitPrintf) {
