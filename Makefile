@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = free_form record_writer program table number_text
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
-        deps-web web-lib web-check
+        deps-web web-lib web-check web deps-web-test web-test web-screenshot
 
 all: build
 
@@ -134,6 +134,46 @@ web-lib: deps-web
 # The number conversions in WebAssembly under node against the native build, byte for byte.
 web-check: web-lib
 	$(WEB_ENV) tests/wasm/check_numbers.sh $(BUILD) $(WEB_BUILD)
+
+# The browser page, $(WEB_BUILD)/quarven.html: one file to open from disk.
+# At most two compile jobs: the WebAssembly compiler is slow and memory-hungry.
+WEB_JOBS ?= 2
+web: deps-web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS=-fexceptions $(WEB_CMAKE_ARGS) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(WEB_JOBS) --target quarven-web
+	@echo "page: $(WEB_BUILD)/quarven.html"
+
+# Headless Chromium (Debian's) and the npm packages of tests/web (playwright-core,
+# which drives that Chromium and never downloads a browser of its own).
+deps-web-test:
+	@missing=""; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	command -v npm >/dev/null 2>&1 || missing="$$missing npm"; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "missing:$$missing. Run: sudo apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+	@if [ ! -f tests/web/node_modules/.package-lock.json ] || \
+	    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then \
+	  cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; \
+	fi
+
+# The page in headless Chromium against the console program: the page's
+# figures, its data files and result files, byte for byte.
+web-test: deps-web-test web build-notest
+	QUARVEN_PAGE=$(CURDIR)/$(WEB_BUILD)/quarven.html QUARVEN_BUILD=$(CURDIR)/$(BUILD) \
+	  node --test --test-concurrency=1 tests/web/page.test.mjs
+
+# docs/web.png: the page after an envelope analysis, as the README shows it.
+web-screenshot: deps-web-test web build-notest
+	QUARVEN_PAGE=$(CURDIR)/$(WEB_BUILD)/quarven.html QUARVEN_BUILD=$(CURDIR)/$(BUILD) \
+	  QUARVEN_SCREENSHOT=$(CURDIR)/docs/web.png \
+	  node --test --test-name-pattern='picture of the page' tests/web/page.test.mjs
 
 clean:
 	rm -rf $(BUILD)

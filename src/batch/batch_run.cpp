@@ -60,7 +60,7 @@ class WorkerPool {
  public:
   WorkerPool(int threads, const TableColumns& columns, const MaterialSet& materials,
              const std::string& envelope_folder, size_t input_columns)
-      : columns_(columns), input_columns_(input_columns) {
+      : input_columns_(input_columns) {
     for (int t = 0; t < threads; ++t) {
       analysers_.push_back(std::make_unique<RowAnalyser>(columns, materials, envelope_folder));
     }
@@ -160,7 +160,6 @@ class WorkerPool {
     row.error = result.error;
   }
 
-  const TableColumns& columns_;
   size_t input_columns_;
   std::vector<std::unique_ptr<RowAnalyser>> analysers_;
   std::vector<std::thread> workers_;

@@ -1,0 +1,377 @@
+#include "web/page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "analysis/solve.h"
+#include "reports/answer_report.h"
+#include "reports/envelope_report.h"
+#include "support/example_problem.h"
+
+namespace quarven::web {
+namespace {
+
+Form example_form() {
+  return opening_form();
+}
+
+std::string answer_of(const LaminateProblem& p) {
+  std::ostringstream text;
+  write_results_report(text, *solve_given_loads(p).state);
+  return text.str();
+}
+
+std::string envelope_of(const LaminateProblem& p) {
+  std::ostringstream text;
+  write_envelope_file(text, *solve_envelope(p).state);
+  return text.str();
+}
+
+TEST(WebPage, ExampleGivesTheConsoleFiguresAndReport) {
+  const Analysis a = analyse_form(example_form());
+  ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+  EXPECT_TRUE(a.faults.empty());
+  EXPECT_EQ(a.load_factor.shown, "326.6989");
+  EXPECT_EQ(a.load_factor.exact, "326.69894");
+  EXPECT_EQ(a.critical_ply, 4);
+  EXPECT_EQ(a.failure_mode, "");
+  EXPECT_EQ(a.failure_loads[0].shown, "326.6989");
+  EXPECT_EQ(a.failure_loads[1].shown, "0");
+  EXPECT_EQ(a.answer_file, answer_of(*fixtures::example_problem(TSAI_WU)));
+  EXPECT_TRUE(a.envelope_file.empty());
+  EXPECT_NE(a.picture.find("<svg"), std::string::npos);
+
+  ASSERT_EQ(a.plies.size(), 8u);
+  EXPECT_EQ(a.plies[2].angle, "-45");
+  EXPECT_EQ(a.plies[2].thickness, "0.125");
+  EXPECT_EQ(a.total_thickness, "1");
+  EXPECT_TRUE(a.symmetric);
+
+  // The stresses at failure are those of the record the report is written from.
+  const GivenLoadsSolution s = solve_given_loads(*fixtures::example_problem(TSAI_WU));
+  ASSERT_EQ(a.stresses.size(), 8u);
+  for (int k = 1; k <= 8; ++k) {
+    const StressRow& row = a.stresses[static_cast<size_t>(k - 1)];
+    EXPECT_EQ(row.ply, k);
+    EXPECT_EQ(row.z[0].exact, figure(s.state->z(k)).exact);
+    EXPECT_EQ(row.z[1].exact, figure(s.state->z(k + 1)).exact);
+    for (int c = 1; c <= 3; ++c) {
+      for (int face = 1; face <= 2; ++face) {
+        EXPECT_EQ(row.stress[static_cast<size_t>(face - 1)][static_cast<size_t>(c - 1)].exact,
+                  figure(s.state->ply_stress_12(c, k, face)).exact);
+      }
+    }
+  }
+}
+
+TEST(WebPage, EnvelopeUnderMaximumStressGivesTheConsoleFile) {
+  Form form = example_form();
+  form["analysis"] = "envelope";
+  form["criterion"] = "1";
+  form["first"] = "1";
+  form["second"] = "2";
+  form["nxx"] = "0";  // unit loads do not matter to an envelope
+  const Analysis a = analyse_form(form);
+  ASSERT_EQ(a.outcome, Outcome::envelope) << a.message;
+  auto p = fixtures::example_problem(MAXIMUM_STRESS);
+  p->unit_loads(1) = 0;
+  EXPECT_EQ(a.envelope_file, envelope_of(*p));
+  const EnvelopeSolution s = solve_envelope(*p);
+  EXPECT_EQ(a.axis_factors[0].exact, figure(s.first_plus).exact);
+  EXPECT_EQ(a.axis_factors[3].exact, figure(s.second_minus).exact);
+  EXPECT_EQ(a.first_label, "Nxx");
+  EXPECT_EQ(a.second_label, "Nyy");
+  EXPECT_TRUE(a.answer_file.empty());
+  EXPECT_NE(a.picture.find("</svg>"), std::string::npos);
+}
+
+TEST(WebPage, MaximumStressNamesTheModeAndAnUnmirroredLaminateIsNotSymmetric) {
+  Form form = example_form();
+  form["criterion"] = "1";
+  form["layup"] = "0/45/-45/90";
+  const Analysis a = analyse_form(form);
+  ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+  EXPECT_FALSE(a.symmetric);
+  auto p = fixtures::example_problem(MAXIMUM_STRESS);
+  p->ply_count = 4;
+  p->symmetric = 'N';
+  const GivenLoadsSolution s = solve_given_loads(*p);
+  EXPECT_EQ(a.failure_mode,
+            std::string(FAILURE_MODE_TEXTS[s.failure_mode]).substr(0, a.failure_mode.size()));
+  EXPECT_FALSE(a.failure_mode.empty());
+  EXPECT_EQ(a.answer_file, answer_of(*p));
+}
+
+TEST(WebPage, ResidualFailureAndNoFailure) {
+  Form hot = example_form();
+  hot["service"] = "-2000";  // cooled so far that the matrix cracks unloaded
+  const Analysis cracked = analyse_form(hot);
+  EXPECT_EQ(cracked.outcome, Outcome::fails_without_load);
+  EXPECT_TRUE(cracked.answer_file.empty());
+  EXPECT_TRUE(cracked.picture.empty());
+
+  Form shear_free = example_form();
+  shear_free["layup"] = "0";
+  shear_free["nxx"] = "0";
+  shear_free["mxx"] = "1";
+  shear_free["stress_free"] = "21";
+  shear_free["moisture"] = "0";
+  shear_free["criterion"] = "1";
+  // A single ply bent by Mxx: maximum stress always finds a failure; the
+  // report is written all the same, as the console writes it.
+  const Analysis bent = analyse_form(shear_free);
+  EXPECT_TRUE(bent.outcome == Outcome::failure || bent.outcome == Outcome::no_failure);
+  EXPECT_FALSE(bent.answer_file.empty());
+}
+
+struct BadField {
+  const char* field;
+  const char* value;
+  const char* faulty;  // the field marked
+  const char* message;
+};
+
+TEST(WebPage, EachUnusableFieldIsMarkedWithItsReasonAndNothingIsAnalysed) {
+  const BadField cases[] = {
+      {"e11_1", "abc", "e11_1", "not a number"},
+      {"e11_1", "", "e11_1", "empty: enter a number"},
+      {"e11_1", "1e39", "e11_1", "too large for single precision"},
+      {"e11_1", "1 2", "e11_1", "not a number"},
+      {"e22_1", "0", "e22_1", "must be positive"},
+      {"g12_1", "-7170", "g12_1", "must be positive"},
+      {"thickness_1", "0", "thickness_1", "must be positive"},
+      {"sig12_1", "-68", "sig12_1", "must be positive"},
+      {"nu12_1", "nan", "nu12_1", "not a number"},
+      {"moisture", "-0.5", "moisture", "must not be negative"},
+      {"service", "2,1", "service", "not a number"},
+      {"nxx", "0", "nxx", "at least one unit load must differ from zero"},
+      {"layup", "[0/90", "layup", "'[' without ']' at character 1"},
+      {"layup", "0/90:2", "layup", "material 2 at character 6, but the material table has 1"},
+      {"layup", " ", "layup", "empty: enter a stacking sequence such as [0/\u00b145/90]s"},
+      {"criterion", "4", "criterion", "choose 1 to 3"},
+      {"materials", "6", "materials", "choose 1 to 5"},
+      {"analysis", "both", "analysis", "choose loads or envelope"},
+  };
+  for (const BadField& c : cases) {
+    Form form = example_form();
+    form[c.field] = c.value;
+    const Analysis a = analyse_form(form);
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+    EXPECT_EQ(a.outcome, Outcome::invalid);
+    ASSERT_EQ(a.faults.size(), 1u);
+    EXPECT_EQ(a.faults[0].field, c.faulty);
+    EXPECT_EQ(a.faults[0].message, c.message);
+    EXPECT_EQ(a.message, "One field needs attention.");
+    EXPECT_TRUE(a.answer_file.empty() && a.envelope_file.empty() && a.picture.empty());
+    EXPECT_EQ(a.load_factor.shown, "");
+  }
+
+  Form pair = example_form();
+  pair["analysis"] = "envelope";
+  pair["second"] = "1";
+  const Analysis same = analyse_form(pair);
+  ASSERT_EQ(same.faults.size(), 1u);
+  EXPECT_EQ(same.faults[0].field, "second");
+  EXPECT_EQ(same.faults[0].message, "must differ from the first resultant");
+}
+
+TEST(WebPage, PlyTableStandsWhileOtherFieldsAreWrong) {
+  Form form = example_form();
+  form["layup"] = "[0/90:2]s";
+  form["materials"] = "2";  // material 2 not filled in at all
+  const Analysis a = analyse_form(form);
+  EXPECT_EQ(a.outcome, Outcome::invalid);
+  EXPECT_EQ(a.faults.size(), 14u);  // nine properties and five strengths
+  ASSERT_EQ(a.plies.size(), 4u);
+  EXPECT_EQ(a.plies[1].material, 2);
+  EXPECT_EQ(a.plies[0].thickness, "0.125");
+  EXPECT_EQ(a.plies[1].thickness, "");
+  EXPECT_EQ(a.total_thickness, "");
+
+  // A ply's thickness is known while another property of its material is not.
+  form["materials"] = "1";
+  form["layup"] = "[0/90]s";
+  form["e11_1"] = "x";
+  const Analysis one = analyse_form(form);
+  EXPECT_EQ(one.outcome, Outcome::invalid);
+  EXPECT_EQ(one.plies[3].thickness, "0.125");
+  EXPECT_EQ(one.total_thickness, "0.5");
+}
+
+TEST(WebPage, FiguresAreWrittenAsSevenDigitPrintf) {
+  // Against the C library's own "%.7g" of the same value.
+  std::uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const auto bits = static_cast<std::uint32_t>(state) & 0x7f7fffffu;  // finite
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (i % 2) value = -value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.7g", static_cast<double>(value));
+    ASSERT_EQ(figure(value).shown, expected) << "bits " << bits;
+  }
+  for (float value : {0.0f, 1.0f, 9999999.0f, 99999995.0f, 0.0001f, 0.00009999999f, 326.69888f}) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.7g", static_cast<double>(value));
+    EXPECT_EQ(figure(value).shown, expected);
+  }
+}
+
+// The data files of examples/, as the console program writes them.
+constexpr std::string_view kProperty =
+    "           1\r\n"
+    "   181000.0       10300.00      0.2800000       7170.000      0.2000000E-07\r\n"
+    "  0.2250000E-04  0.0000000E+00  0.6000000E-02  0.1250000    \r\n";
+constexpr std::string_view kStrengths =
+    "           1\r\n"
+    "   1500.000       1500.000       40.00000       246.0000       68.00000    \r\n";
+constexpr std::string_view kLaminate =
+    "S\r\n           8\r\n"
+    "           1  0.0000000E+00\r\n           1   45.00000    \r\n"
+    "           1  -45.00000    \r\n           1   90.00000    \r\n"
+    "           1   90.00000    \r\n           1  -45.00000    \r\n"
+    "           1   45.00000    \r\n           1  0.0000000E+00\r\n";
+
+TEST(WebPage, DataFilesOpenIntoTheFormAndSaveBackByteForByte) {
+  const struct {
+    DataFile kind;
+    std::string_view bytes;
+  } files[] = {{DataFile::property, kProperty},
+               {DataFile::strengths, kStrengths},
+               {DataFile::laminate, kLaminate}};
+  Form form = read_form("materials=1\n");
+  for (const auto& file : files) {
+    const FileOpening opened = open_data_file(file.kind, file.bytes, form);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    for (const auto& [name, value] : opened.fields) form[name] = value;
+  }
+  EXPECT_EQ(form["layup"], "[0/45/-45/90]s");
+  EXPECT_EQ(form["alpha11_1"], "2e-08");
+  for (const auto& file : files) {
+    const FileSaving saved = save_data_file(file.kind, form);
+    ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_EQ(saved.content, file.bytes);
+  }
+  // What the form holds analyses as the page opens.
+  Form opened_example = example_form();
+  for (const auto& [name, value] : form) opened_example[name] = value;
+  EXPECT_EQ(analyse_form(opened_example).answer_file, analyse_form(example_form()).answer_file);
+}
+
+TEST(WebPage, DataFilesThatDoNotFitAreRefusedWithTheReason) {
+  const Form one = read_form("materials=1\n");
+  const struct {
+    DataFile kind;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {DataFile::property, "", "PROPERTY does not hold 1 to 5 materials of nine values each"},
+      {DataFile::property, "6\n", "PROPERTY does not hold 1 to 5 materials of nine values each"},
+      {DataFile::property, "1\n1 2 3\n",
+       "PROPERTY does not hold 1 to 5 materials of nine values each"},
+      {DataFile::strengths, "2\n1 2 3 4 5\n1 2 3 4 5\n",
+       "FSTRS.DAT holds the strengths of 2 materials; the material table has 1"},
+      {DataFile::strengths, "1\n1 2 x 4 5\n", "FSTRS.DAT, line 2: a value that cannot be read"},
+      {DataFile::laminate, "", "LAMINATE is empty"},
+      {DataFile::laminate, "N\n2\n1 0\n2 90\n",
+       "LAMINATE holds a ply count outside 1 to 60, or a ply of a material beyond the 1 of the "
+       "material table"},
+      {DataFile::laminate, "N\n61\n",
+       "LAMINATE holds a ply count outside 1 to 60, or a ply of a "
+       "material beyond the 1 of the material table"},
+      {DataFile::laminate, "N\n2\n1 0\n1 ninety\n",
+       "LAMINATE, line 4: a value that cannot be read"},
+  };
+  for (const auto& c : cases) {
+    const FileOpening opened = open_data_file(c.kind, c.bytes, one);
+    EXPECT_FALSE(opened.ok) << c.bytes;
+    EXPECT_EQ(opened.message, c.message);
+    EXPECT_TRUE(opened.fields.empty());
+  }
+  Form bad = example_form();
+  bad["e11_1"] = "x";
+  EXPECT_FALSE(save_data_file(DataFile::property, bad).ok);
+  EXPECT_TRUE(save_data_file(DataFile::strengths, bad).ok);  // strengths and laminate stand
+  EXPECT_TRUE(save_data_file(DataFile::laminate, bad).ok);
+}
+
+TEST(WebPage, FileKindsFromTheirNames) {
+  const struct {
+    const char* name;
+    DataFile kind;
+  } cases[] = {{"PROPERTY", DataFile::property},
+               {"property (1)", DataFile::property},
+               {"FSTRS.DAT", DataFile::strengths},
+               {"fstrs(2).dat", DataFile::strengths},
+               {"LAMINATE", DataFile::laminate},
+               {"Laminate.txt", DataFile::laminate},
+               {"Answer.txt", DataFile::unknown},
+               {"PROP", DataFile::unknown},
+               {"", DataFile::unknown}};
+  for (const auto& c : cases) EXPECT_EQ(data_file_kind(c.name), c.kind) << c.name;
+}
+
+TEST(WebPage, LayupCodeOfPliesExpandsToThemAgain) {
+  const std::vector<std::vector<LayupPly>> cases = {
+      {{1, 0}},
+      {{1, 0}, {1, 90}},
+      {{1, 0}, {1, 90}, {1, 90}, {1, 0}},
+      {{2, 30}, {1, -30}, {1, -30}, {2, 30}},
+      {{1, 0}, {1, 90}, {1, 0}},
+      {{3, 12.5f}, {1, -0.0001f}, {5, 1e-30f}, {1, -1e10f}},
+      {{1, -0.0f}, {1, 0.0f}},
+  };
+  for (const auto& plies : cases) {
+    const std::string code = layup_code_of(plies);
+    Layup layup;
+    LayupError error;
+    ASSERT_TRUE(parse_layup_code(code, layup, error)) << code << ": " << error.message;
+    ASSERT_EQ(layup.plies.size(), plies.size()) << code;
+    for (size_t k = 0; k < plies.size(); ++k) {
+      EXPECT_EQ(layup.plies[k].material, plies[k].material) << code;
+      EXPECT_EQ(std::memcmp(&layup.plies[k].angle_deg, &plies[k].angle_deg, sizeof(float)), 0)
+          << code;
+    }
+  }
+  EXPECT_EQ(layup_code_of({{2, 30}, {1, -30}, {1, -30}, {2, 30}}), "[30:2/-30]s");
+}
+
+TEST(WebPage, JsonEscapesEveryTextAndKeepsTheFiguresApart) {
+  FileSaving saving;
+  saving.ok = true;
+  saving.content = std::string("a\"b\\c\r\n\t\x01", 9) + "\u00b1";
+  EXPECT_EQ(to_json(saving),
+            "{\"ok\":true,\"message\":\"\",\"content\":\"a\\\"b\\\\c\\r\\n\\t\\u0001\u00b1\"}");
+
+  FileOpening opening;
+  opening.fields = {{"materials", "1"}, {"e11_1", "181000"}};
+  EXPECT_EQ(
+      to_json(opening),
+      "{\"ok\":false,\"message\":\"\",\"fields\":{\"materials\":\"1\",\"e11_1\":\"181000\"}}");
+
+  const std::string analysis = to_json(analyse_form(example_form()));
+  EXPECT_NE(analysis.find("\"load_factor\":{\"shown\":\"326.6989\",\"exact\":\"326.69894\"}"),
+            std::string::npos);
+  EXPECT_NE(analysis.find("\"critical_ply\":4,"), std::string::npos);
+}
+
+TEST(WebPage, FormLinesSplitAtTheFirstEqualsSign) {
+  const Form form = read_form("a=1\r\nb==2\nnot a field\nc=\n=d\nlast=x y");
+  EXPECT_EQ(form.at("a"), "1");
+  EXPECT_EQ(form.at("b"), "=2");
+  EXPECT_EQ(form.at("c"), "");
+  EXPECT_EQ(form.at(""), "d");
+  EXPECT_EQ(form.at("last"), "x y");
+  EXPECT_EQ(form.size(), 5u);
+}
+
+}  // namespace
+}  // namespace quarven::web
