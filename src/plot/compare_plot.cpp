@@ -6,6 +6,7 @@
 
 #include "plot/axis.h"
 #include "plot/comparison_plots.h"
+#include "plot/plane_frame.h"
 #include "plot/series_style.h"
 #include "plot/svg.h"
 #include "reports/result_layout.h"
@@ -20,13 +21,6 @@ constexpr double kFont = 11;
 constexpr double kLegendLeft = kRight + 22, kLegendRight = kWidth - 8;
 constexpr double kLegendFont = 12, kLegendRow = 18;
 constexpr double kSwatch = 30;  // the length of a legend's line sample
-
-// Room at the positive end of an axis for its name, beyond the largest
-// value: `pixels` of an axis `length` long.
-Range with_room(Range range, double pixels, double length) {
-  range.hi += (range.hi - range.lo) * pixels / (length - pixels);
-  return range;
-}
 
 std::string_view without_indent(std::string_view line) {
   return line.substr(std::min(line.size(), line.find_first_not_of(' ')));
@@ -73,11 +67,9 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
       ys.push_back(y);
     }
   }
-  Scale sx{with_room(padded_range(xs, true, 0.05), 40, kRight - kLeft), kLeft, kRight};
-  Scale sy{with_room(padded_range(ys, true, 0.05), 24, kBottom - kTop), kBottom, kTop};
-  Ticks xt = choose_ticks(sx.range, kRight - kLeft, kFont, true);
-  Ticks yt = choose_ticks(sy.range, kBottom - kTop, kFont, false);
-  const double ox = sx(0), oy = sy(0);
+  const PlaneFrame frame = plane_frame(xs, ys, kLeft, kRight, kTop, kBottom, kFont);
+  const Scale& sx = frame.sx;
+  const Scale& sy = frame.sy;
 
   // Names in the legend: the criterion, and the file beneath it when
   // another curve has the same criterion.
@@ -131,33 +123,9 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
       concat({curves.size() == 1 ? "First-ply failure envelope, " : "First-ply failure envelopes, ",
               plane, measured.empty() ? "" : ", with measured failure points"}));
 
-  // Grid and frame.
-  svg.open("g", {{"stroke", "#e4e4e4"}, {"stroke-width", "1"}});
-  for (double v : xt.values) {
-    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(kTop)}, {"x2", n(sx(v))}, {"y2", n(kBottom)}});
-  }
-  for (double v : yt.values) {
-    svg.element("line", {{"x1", n(kLeft)}, {"y1", n(sy(v))}, {"x2", n(kRight)}, {"y2", n(sy(v))}});
-  }
-  svg.close();
-  svg.element("rect", {{"x", n(kLeft)},
-                       {"y", n(kTop)},
-                       {"width", n(kRight - kLeft)},
-                       {"height", n(kBottom - kTop)},
-                       {"fill", "none"},
-                       {"stroke", "#b0b0b0"}});
+  draw_grid(svg, frame);
 
-  // Axes through the origin, with tick marks.
-  svg.open("g", {{"id", "axes"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
-  svg.element("line", {{"x1", n(kLeft)}, {"y1", n(oy)}, {"x2", n(kRight)}, {"y2", n(oy)}});
-  svg.element("line", {{"x1", n(ox)}, {"y1", n(kTop)}, {"x2", n(ox)}, {"y2", n(kBottom)}});
-  for (double v : xt.values) {
-    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(oy - 4)}, {"x2", n(sx(v))}, {"y2", n(oy + 4)}});
-  }
-  for (double v : yt.values) {
-    svg.element("line", {{"x1", n(ox - 4)}, {"y1", n(sy(v))}, {"x2", n(ox + 4)}, {"y2", n(sy(v))}});
-  }
-  svg.close();
+  draw_axes(svg, frame);
 
   // One closed curve per file, through its points in order.
   svg.open("g", {{"id", "envelopes"}, {"fill", "none"}, {"stroke-width", "2"}});
@@ -190,38 +158,7 @@ std::string draw_envelopes(const std::vector<EnvelopeCurve>& curves,
   svg.close();
 
   // Tick labels and axis names over the curves, on a white halo.
-  svg.open("g", {{"font-size", n(kFont)},
-                 {"fill", "#222222"},
-                 {"stroke", "#ffffff"},
-                 {"stroke-width", "3"},
-                 {"paint-order", "stroke"}});
-  for (size_t k = 0; k < xt.values.size(); ++k) {
-    if (xt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(sx(xt.values[k]))}, {"y", n(oy + 16)}, {"text-anchor", "middle"}},
-                xt.labels[k]);
-  }
-  for (size_t k = 0; k < yt.values.size(); ++k) {
-    if (yt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(ox - 7)}, {"y", n(sy(yt.values[k]) + 4)}, {"text-anchor", "end"}},
-                yt.labels[k]);
-  }
-  svg.element("text", {{"x", n(ox - 5)}, {"y", n(oy + 14)}, {"text-anchor", "end"}}, "0");
-  svg.element("text",
-              {{"id", "x-label"},
-               {"x", n(kRight - 4)},
-               {"y", n(oy - 8)},
-               {"text-anchor", "end"},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              first.first_label);
-  svg.element("text",
-              {{"id", "y-label"},
-               {"x", n(ox + 8)},
-               {"y", n(kTop + 15)},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              first.second_label);
-  svg.close();
+  draw_axis_labels(svg, frame, first.first_label, first.second_label);
 
   // Legend: a line sample per curve, then a marker per file of points.
   const double text_left = kLegendLeft + kSwatch + 6;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "plot/axis.h"
+#include "plot/plane_frame.h"
 #include "plot/plots.h"
 #include "plot/svg.h"
 
@@ -67,13 +68,6 @@ PlyStyle ply_style(size_t rank) {
   return {colour, "#222222", "0.6"};
 }
 
-// Room at the positive end of an axis for its label, beyond the envelope's
-// intercept: `pixels` of an axis `length` long.
-Range with_room(Range range, double pixels, double length) {
-  range.hi += (range.hi - range.lo) * pixels / (length - pixels);
-  return range;
-}
-
 }  // namespace
 
 std::string draw_envelope(const EnvelopeFile& envelope) {
@@ -82,11 +76,9 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
     xs.push_back(p.first);
     ys.push_back(p.second);
   }
-  Scale sx{with_room(padded_range(xs, true, 0.05), 40, kRight - kLeft), kLeft, kRight};
-  Scale sy{with_room(padded_range(ys, true, 0.05), 24, kBottom - kTop), kBottom, kTop};
-  Ticks xt = choose_ticks(sx.range, kRight - kLeft, kFont, true);
-  Ticks yt = choose_ticks(sy.range, kBottom - kTop, kFont, false);
-  double ox = sx(0), oy = sy(0);
+  const PlaneFrame frame = plane_frame(xs, ys, kLeft, kRight, kTop, kBottom, kFont);
+  const Scale& sx = frame.sx;
+  const Scale& sy = frame.sy;
   auto n = [](double v) { return svg_number(v); };
 
   SvgDocument svg(kWidth, kHeight);
@@ -99,21 +91,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
   svg.element("text", {{"x", "24"}, {"y", "48"}, {"font-size", "13"}, {"fill", "#333333"}},
               concat({envelope.subject, " ", envelope.criterion}));
 
-  // Grid and frame.
-  svg.open("g", {{"stroke", "#e4e4e4"}, {"stroke-width", "1"}});
-  for (double v : xt.values) {
-    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(kTop)}, {"x2", n(sx(v))}, {"y2", n(kBottom)}});
-  }
-  for (double v : yt.values) {
-    svg.element("line", {{"x1", n(kLeft)}, {"y1", n(sy(v))}, {"x2", n(kRight)}, {"y2", n(sy(v))}});
-  }
-  svg.close();
-  svg.element("rect", {{"x", n(kLeft)},
-                       {"y", n(kTop)},
-                       {"width", n(kRight - kLeft)},
-                       {"height", n(kBottom - kTop)},
-                       {"fill", "none"},
-                       {"stroke", "#b0b0b0"}});
+  draw_grid(svg, frame);
 
   // The envelope through every point in order; the safe region inside is
   // lightly filled.
@@ -130,17 +108,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
                        {"stroke-width", "1.2"},
                        {"stroke-linejoin", "round"}});
 
-  // Axes through the origin, with tick marks.
-  svg.open("g", {{"id", "axes"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
-  svg.element("line", {{"x1", n(kLeft)}, {"y1", n(oy)}, {"x2", n(kRight)}, {"y2", n(oy)}});
-  svg.element("line", {{"x1", n(ox)}, {"y1", n(kTop)}, {"x2", n(ox)}, {"y2", n(kBottom)}});
-  for (double v : xt.values) {
-    svg.element("line", {{"x1", n(sx(v))}, {"y1", n(oy - 4)}, {"x2", n(sx(v))}, {"y2", n(oy + 4)}});
-  }
-  for (double v : yt.values) {
-    svg.element("line", {{"x1", n(ox - 4)}, {"y1", n(sy(v))}, {"x2", n(ox + 4)}, {"y2", n(sy(v))}});
-  }
-  svg.close();
+  draw_axes(svg, frame);
 
   // Markers by failing ply (colour) and, under maximum stress, failure type
   // (shape); otherwise the shape follows the ply as well. A marker goes where
@@ -182,38 +150,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
 
   // Tick labels and axis names go over the curve: a white halo keeps them
   // readable.
-  svg.open("g", {{"font-size", n(kFont)},
-                 {"fill", "#222222"},
-                 {"stroke", "#ffffff"},
-                 {"stroke-width", "3"},
-                 {"paint-order", "stroke"}});
-  for (size_t k = 0; k < xt.values.size(); ++k) {
-    if (xt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(sx(xt.values[k]))}, {"y", n(oy + 16)}, {"text-anchor", "middle"}},
-                xt.labels[k]);
-  }
-  for (size_t k = 0; k < yt.values.size(); ++k) {
-    if (yt.labels[k] == "0") continue;
-    svg.element("text", {{"x", n(ox - 7)}, {"y", n(sy(yt.values[k]) + 4)}, {"text-anchor", "end"}},
-                yt.labels[k]);
-  }
-  svg.element("text", {{"x", n(ox - 5)}, {"y", n(oy + 14)}, {"text-anchor", "end"}}, "0");
-  svg.element("text",
-              {{"id", "x-label"},
-               {"x", n(kRight - 4)},
-               {"y", n(oy - 8)},
-               {"text-anchor", "end"},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              envelope.first_label);
-  svg.element("text",
-              {{"id", "y-label"},
-               {"x", n(ox + 8)},
-               {"y", n(kTop + 15)},
-               {"font-size", "15"},
-               {"font-weight", "bold"}},
-              envelope.second_label);
-  svg.close();
+  draw_axis_labels(svg, frame, envelope.first_label, envelope.second_label);
 
   // Legend: the failing plies, then under maximum stress the failure types
   // (the plies then shown as colour bars, the shapes being the types').

@@ -7,36 +7,15 @@
 #include <sstream>
 
 #include "plot/result_files.h"
+#include "plot/table_cells.h"
 #include "records/csv.h"
-#include "records/number_text.h"
 
 namespace quarven::plot {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// A field's text for a message: control characters shown as '?', cut short.
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text.substr(0, 30)) {
-    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  return out + (text.size() > 30 ? "...'" : "'");
-}
-
 bool is_resultant(std::string_view text) {
   static constexpr std::string_view kNames[] = {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"};
-  return std::find(std::begin(kNames), std::end(kNames), lower(trim(text))) != std::end(kNames);
+  return std::find(std::begin(kNames), std::end(kNames), folded_cell(text)) != std::end(kNames);
 }
 
 // The bytes with every comment line emptied (its line end kept, so that the
@@ -51,7 +30,7 @@ std::string without_comments(std::string_view bytes) {
     bytes.remove_prefix(line.size());
     std::string_view content = line;
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-    if (trim(content).starts_with('#')) {
+    if (trimmed_cell(content).starts_with('#')) {
       out += line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";
     } else {
       out += line;
@@ -61,18 +40,6 @@ std::string without_comments(std::string_view bytes) {
 }
 
 }  // namespace
-
-TableNumber read_table_number(std::string_view field, double& value) {
-  std::string_view text = trim(field);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const FloatFromText read = read_float(text);
-  if (read.status == TextToFloat::not_a_number) return TableNumber::not_a_number;
-  if (read.status == TextToFloat::overflow || !std::isfinite(read.value)) {
-    return TableNumber::not_finite;
-  }
-  value = read.value;
-  return TableNumber::ok;
-}
 
 MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
                                 std::string_view first_label, std::string_view second_label) {
@@ -88,7 +55,7 @@ MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
     if (!record.error.empty()) fail(record.line, record.error);
     // A row of blanks only (a line of spaces, or ",") is as good as empty.
     bool blank = std::all_of(record.fields.begin(), record.fields.end(),
-                             [](const std::string& f) { return trim(f).empty(); });
+                             [](const std::string& f) { return trimmed_cell(f).empty(); });
     if (blank) continue;
     bool header = first;
     first = false;
@@ -104,9 +71,10 @@ MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
     if (header && read[0] == TableNumber::not_a_number && read[1] == TableNumber::not_a_number) {
       const auto& f = record.fields;
       if (is_resultant(f[0]) && is_resultant(f[1]) &&
-          (lower(trim(f[0])) != lower(first_label) || lower(trim(f[1])) != lower(second_label))) {
-        fail(record.line, "the columns are " + std::string(trim(f[0])) + " and " +
-                              std::string(trim(f[1])) + ", the envelope's " +
+          (folded_cell(f[0]) != folded_cell(first_label) ||
+           folded_cell(f[1]) != folded_cell(second_label))) {
+        fail(record.line, "the columns are " + std::string(trimmed_cell(f[0])) + " and " +
+                              std::string(trimmed_cell(f[1])) + ", the envelope's " +
                               std::string(first_label) + " and " + std::string(second_label));
       }
       continue;
@@ -114,10 +82,11 @@ MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
     for (size_t k = 0; k < 2; ++k) {
       const std::string column = "column " + std::to_string(k + 1);
       if (read[k] == TableNumber::not_a_number) {
-        fail(record.line, column + ": " + quoted(record.fields[k]) + " is not a number");
+        fail(record.line, column + ": " + quoted_cell(record.fields[k]) + " is not a number");
       }
       if (read[k] == TableNumber::not_finite) {
-        fail(record.line, column + ": " + quoted(record.fields[k]) + " is not a finite number");
+        fail(record.line,
+             column + ": " + quoted_cell(record.fields[k]) + " is not a finite number");
       }
     }
     measured.points.emplace_back(values[0], values[1]);

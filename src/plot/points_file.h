@@ -21,12 +21,6 @@ struct MeasuredPoints {
 // both named by resultants must name the plane's, in its order. Throws
 // ResultFileError naming the file and the line at the first row that is not
 // two finite numbers, and when the file holds no point.
-// One number of a table cell: blanks around it and a leading '+' allowed;
-// read as a single-precision value, exactly as the library reads every
-// decimal text (a picture needs no more).
-enum class TableNumber { ok, not_a_number, not_finite };
-TableNumber read_table_number(std::string_view field, double& value);
-
 MeasuredPoints read_points_file(std::string_view bytes, std::string_view name,
                                 std::string_view first_label, std::string_view second_label);
 

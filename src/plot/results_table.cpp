@@ -8,33 +8,13 @@
 #include <optional>
 #include <sstream>
 
-#include "plot/points_file.h"
 #include "plot/result_files.h"
 #include "plot/series_style.h"
+#include "plot/table_cells.h"
 #include "records/csv.h"
 
 namespace quarven::plot {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(trim(text));
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text.substr(0, 30)) {
-    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  return out + (text.size() > 30 ? "...'" : "'");
-}
 
 // The header of a table: its first record, or nothing when the bytes do not
 // start with a record of CSV.
@@ -55,7 +35,7 @@ bool has_column(std::string_view bytes, std::string_view column) {
   auto header = header_of(bytes);
   if (!header || header->size() < 2) return false;
   return std::any_of(header->begin(), header->end(),
-                     [&](const std::string& name) { return lower(name) == column; });
+                     [&](const std::string& name) { return folded_cell(name) == column; });
 }
 
 // The criteria of quarven-batch: its spellings, the name in the legend and
@@ -65,7 +45,7 @@ struct CriterionName {
   int rank;
 };
 std::optional<CriterionName> criterion_name(std::string_view value) {
-  const std::string text = lower(value);
+  const std::string text = folded_cell(value);
   if (text == "max-stress" || text == "1") return CriterionName{"Maximum stress", 1};
   if (text == "tsai-hill" || text == "2") return CriterionName{"Tsai-Hill", 2};
   if (text.empty() || text == "tsai-wu" || text == "3") return CriterionName{"Tsai-Wu", 3};
@@ -93,7 +73,7 @@ class Table {
       if (header_[i] == column) {
         exact = i;
         ++exact_count;
-      } else if (lower(header_[i]) == lower(column)) {
+      } else if (folded_cell(header_[i]) == folded_cell(column)) {
         loose = i;
         ++loose_count;
       }
@@ -145,7 +125,7 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   const size_t x = table.require(request.x, "--x");
   const size_t y = table.require(request.y, "--y");
   const size_t status = table.require("status", "the status of each row");
-  const bool by_criterion = lower(request.by) == "criterion";
+  const bool by_criterion = folded_cell(request.by) == "criterion";
   const std::optional<size_t> by =
       by_criterion ? table.find(request.by) : table.require(request.by, "--by");
   sweep.x_label = table.column_name(x);
@@ -170,11 +150,12 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   auto number = [&](const CsvRecord& row, size_t column, double& value) {
     const TableNumber read = read_table_number(row.fields[column], value);
     if (read == TableNumber::not_a_number) {
-      table.fail(row.line, header[column] + ": " + quoted(row.fields[column]) + " is not a number");
+      table.fail(row.line,
+                 header[column] + ": " + quoted_cell(row.fields[column]) + " is not a number");
     }
     if (read == TableNumber::not_finite) {
-      table.fail(row.line,
-                 header[column] + ": " + quoted(row.fields[column]) + " is not a finite number");
+      table.fail(row.line, header[column] + ": " + quoted_cell(row.fields[column]) +
+                               " is not a finite number");
     }
   };
 
@@ -185,19 +166,19 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
       table.fail(record.line, "the row has " + std::to_string(record.fields.size()) +
                                   " fields, the header " + std::to_string(header.size()));
     }
-    std::string_view state = trim(record.fields[status]);
+    std::string_view state = trimmed_cell(record.fields[status]);
     if (state != "ok") {
       skip(state.starts_with("error") ? "error" : state.empty() ? "no status" : std::string(state));
       continue;
     }
-    if (trim(record.fields[x]).empty() || trim(record.fields[y]).empty()) {
-      skip("without " + header[trim(record.fields[x]).empty() ? x : y]);
+    if (trimmed_cell(record.fields[x]).empty() || trimmed_cell(record.fields[y]).empty()) {
+      skip("without " + header[trimmed_cell(record.fields[x]).empty() ? x : y]);
       continue;
     }
     double px = 0, py = 0;
     number(record, x, px);
     number(record, y, py);
-    std::string value = by ? std::string(trim(record.fields[*by])) : std::string();
+    std::string value = by ? std::string(trimmed_cell(record.fields[*by])) : std::string();
     int rank = 0;
     if (by_criterion) {
       if (auto criterion = criterion_name(value)) {

@@ -1,0 +1,27 @@
+// The cells of the CSV tables the pictures read (measured points, results of
+// quarven-batch): their text trimmed, compared without case, quoted in a
+// message, and read as a number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarven::plot {
+
+// Without the blanks and tabs around it.
+std::string_view trimmed_cell(std::string_view text);
+
+// Trimmed and in lower case, for names compared without regard to case.
+std::string folded_cell(std::string_view text);
+
+// A cell's text for a message: in quotes, control characters shown as '?',
+// cut short after 30 characters.
+std::string quoted_cell(std::string_view text);
+
+// A number: blanks around it and a leading '+' allowed; read as a
+// single-precision value, exactly as the library reads every decimal text
+// (a picture needs no more).
+enum class TableNumber { ok, not_a_number, not_finite };
+TableNumber read_table_number(std::string_view field, double& value);
+
+}  // namespace quarven::plot
