@@ -8,6 +8,7 @@
 #include "plot/axis.h"
 #include "plot/plane_frame.h"
 #include "plot/plots.h"
+#include "plot/series_style.h"
 #include "plot/svg.h"
 
 namespace quarven::plot {
@@ -22,38 +23,20 @@ constexpr double kFont = 11;
 constexpr std::array<const char*, 6> kPalette = {"#1f3a93", "#e08a00", "#2a9d5c",
                                                  "#c0392b", "#7fc8f8", "#6a3d9a"};
 
-enum class Shape { circle, square, triangle, diamond, triangle_down };
-constexpr std::array<Shape, 5> kShapes = {Shape::circle, Shape::square, Shape::triangle,
-                                          Shape::diamond, Shape::triangle_down};
+constexpr std::array<MarkerShape, 5> kShapes = {MarkerShape::circle, MarkerShape::square,
+                                                MarkerShape::triangle, MarkerShape::diamond,
+                                                MarkerShape::triangle_down};
 
-Shape shape_of_failure(const std::string& failure) {
-  if (failure == "FIBER") return Shape::circle;
-  if (failure == "MATRIX") return Shape::triangle;
-  if (failure == "SHEAR") return Shape::square;
-  return Shape::diamond;
+MarkerShape shape_of_failure(const std::string& failure) {
+  if (failure == "FIBER") return MarkerShape::circle;
+  if (failure == "MATRIX") return MarkerShape::triangle;
+  if (failure == "SHEAR") return MarkerShape::square;
+  return MarkerShape::diamond;
 }
 
-// A closed outline of the shape centred on (x, y), for a path's d attribute.
-std::string marker_path(Shape shape, double x, double y, double s = 3.4) {
-  auto n = [](double v) { return svg_number(v); };
-  switch (shape) {
-    case Shape::circle:
-      return concat({"M", n(x - s), " ", n(y), "a", n(s), " ", n(s), " 0 1 0 ", n(2 * s), " 0a",
-                     n(s), " ", n(s), " 0 1 0 ", n(-2 * s), " 0Z"});
-    case Shape::square:
-      return concat({"M", n(x - 0.9 * s), " ", n(y - 0.9 * s), "h", n(1.8 * s), "v", n(1.8 * s),
-                     "h", n(-1.8 * s), "Z"});
-    case Shape::triangle:
-      return concat({"M", n(x), " ", n(y - 1.2 * s), "l", n(1.1 * s), " ", n(1.9 * s), "h",
-                     n(-2.2 * s), "Z"});
-    case Shape::triangle_down:
-      return concat({"M", n(x), " ", n(y + 1.2 * s), "l", n(1.1 * s), " ", n(-1.9 * s), "h",
-                     n(-2.2 * s), "Z"});
-    case Shape::diamond:
-      return concat({"M", n(x), " ", n(y - 1.3 * s), "l", n(1.3 * s), " ", n(1.3 * s), "l",
-                     n(-1.3 * s), " ", n(1.3 * s), "l", n(-1.3 * s), " ", n(-1.3 * s), "Z"});
-  }
-  return {};
+// A marker outline of the size the envelope picture uses.
+std::string marker_path(MarkerShape shape, double x, double y) {
+  return marker_outline(shape, x, y, 3.4);
 }
 
 struct PlyStyle {
