@@ -4,6 +4,7 @@
 #include "input/data_file.h"
 #include "input/stages.h"
 #include "records/record_writer.h"
+#include "reports/materials_table.h"
 
 namespace quarven {
 namespace {
@@ -38,10 +39,8 @@ constexpr RecordFormat kThicknessQuestion{R"f(/, "   INTRODUZCA EL ESPESOR DEL M
 constexpr RecordFormat kElasticHeading{
     R"f(/, "   THE ", I3, " PROPIEDADES DE LOS MATERIALES INTRODUCIDAS:", /, /,
        " MATL   E11        E22      NU12    G12")f"};
-constexpr RecordFormat kElasticRow{"I3, 1X, 2(E10.3, 1X), F5.2, 1X, E10.3"};
 constexpr RecordFormat kExpansionHeading{
     R"f(/, " MATL  ALP11     ALP22     BETA11    BETA22   ESPESOR")f"};
-constexpr RecordFormat kExpansionRow{"I3, 1X, 4(E10.3), 1X, F9.6"};
 
 bool read_property_file(LaminateProblem& p) {
   DataFileReader file(kPropertyFile);
@@ -75,16 +74,7 @@ void type_materials(LaminateProblem& p, Console& console) {
 }
 
 void write_materials_listing(const LaminateProblem& p, std::ostream& out) {
-  write_record(out, kElasticHeading, {p.material_count});
-  for (int i = 1; i <= p.material_count; ++i) {
-    const Material& m = p.materials(i);
-    write_record(out, kElasticRow, {i, m.e11, m.e22, m.nu12, m.g12});
-  }
-  write_record(out, kExpansionHeading);
-  for (int i = 1; i <= p.material_count; ++i) {
-    const Material& m = p.materials(i);
-    write_record(out, kExpansionRow, {i, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness});
-  }
+  write_materials_table(out, p, kElasticHeading, kExpansionHeading);
 }
 
 void write_property_file(const LaminateProblem& p) {

@@ -1,6 +1,7 @@
 #include "reports/answer_report.h"
 
 #include "records/record_writer.h"
+#include "reports/materials_table.h"
 #include "reports/result_layout.h"
 
 namespace quarven {
@@ -20,10 +21,8 @@ constexpr RecordFormat kBanner{
 constexpr RecordFormat kElasticHeading{
     R"(/, "   THE ", I3, " PROPIEDADES DE LOS MATERIALES INTRODUCIDAS", /, /,
        " MAT    E11        E22      NU12     G12")"};
-constexpr RecordFormat kElasticRow{"I3, 1X, 2(E10.3, 1X), F5.2, 1X, E10.3"};
 constexpr RecordFormat kExpansionHeading{
     R"(/, " MAT   ALP11     ALP22     BETA11    BETA22   ESPESOR ")"};
-constexpr RecordFormat kExpansionRow{"I3, 1X, 4(E10.3), 1X, F9.6"};
 
 constexpr RecordFormat kLaminateHeading{R"(/, /, " DESCRIPCION DEL LAMINADO:", /, /)"};
 constexpr RecordFormat kSymmetric{R"("     EL LAMINADO ES SIMETRICO")"};
@@ -118,16 +117,7 @@ void write_stress_table(std::ostream& out, const LaminateProblem& p, const PlySt
 void write_results_report(std::ostream& out, const LaminateProblem& p) {
   write_record(out, kBanner, {layout::kReportTitle});
 
-  write_record(out, kElasticHeading, {p.material_count});
-  for (int i = 1; i <= p.material_count; ++i) {
-    const Material& m = p.materials(i);
-    write_record(out, kElasticRow, {i, m.e11, m.e22, m.nu12, m.g12});
-  }
-  write_record(out, kExpansionHeading);
-  for (int i = 1; i <= p.material_count; ++i) {
-    const Material& m = p.materials(i);
-    write_record(out, kExpansionRow, {i, m.alpha11, m.alpha22, m.beta11, m.beta22, m.thickness});
-  }
+  write_materials_table(out, p, kElasticHeading, kExpansionHeading);
 
   write_record(out, kLaminateHeading);
   write_record(out, (p.symmetric == 'S' || p.symmetric == 's') ? kSymmetric : kNotSymmetric);
