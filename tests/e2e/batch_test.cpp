@@ -279,10 +279,13 @@ TEST(Batch, GnuParallelGathersTheSingleRunsTable) {
     table += std::to_string(theta) + ",[±" + std::to_string(theta) + "]s,1,120,21\n";
   }
   folder.write_file("sweep.csv", table);
-  const std::string batch = QUARVEN_BATCH_EXE;
-  const std::string script = "{ head -n 1 sweep.csv | '" + batch + "' 2>/dev/null; " +
-                             "parallel --pipe --header : --keep-order -N 10 -j 3 \"'" + batch +
-                             "' | tail -n +2\" < sweep.csv; } > gathered.csv";
+  // The jobs run the command from the test's folder: the ordinary user the
+  // runs become may have no way through the folders above the build.
+  std::filesystem::copy_file(QUARVEN_BATCH_EXE, folder.path() / "quarven-batch");
+  const std::string script =
+      "{ head -n 1 sweep.csv | ./quarven-batch 2>/dev/null; "
+      "parallel --pipe --header : --keep-order -N 10 -j 3 './quarven-batch | tail -n +2' "
+      "< sweep.csv; } > gathered.csv";
   const RunResult gathered = run_executable("/bin/sh", {"-c", script}, folder.path(), "");
   ASSERT_EQ(gathered.exit_status, 0) << gathered.errors;
   const RunResult single = run_batch(folder, {"sweep.csv"});
