@@ -11,9 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "batch/batch_run.h"
-#include "input/data_contents.h"
-#include "records/free_form.h"
+#include "tables/material_files.h"
+#include "tables/table_run.h"
 
 namespace quarven::batch {
 namespace {
@@ -43,82 +42,6 @@ struct Options {
   std::string envelopes;
   int threads = 0;
 };
-
-// A data file taken whole, with a limit: the material files are small.
-bool read_small_file(const std::string& name, std::string& bytes, std::string& error) {
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-    return false;
-  }
-  if (info.st_size > (16 << 20)) {
-    error = "larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    error = "cannot be read";
-    return false;
-  }
-  bytes = content.str();
-  return true;
-}
-
-// PROPERTY then FSTRS.DAT, read as the console program reads them.
-bool read_materials(const Options& options, MaterialSet& set, std::ostream& err) {
-  auto refuse = [&](const std::string& name, int line, const std::string& why) {
-    err << "quarven-batch: " << name;
-    if (line > 0) err << ':' << line;
-    err << ": " << why << '\n';
-    return false;
-  };
-  auto p = std::make_unique<LaminateProblem>();
-  std::string bytes, error;
-  if (!read_small_file(options.property, bytes, error)) return refuse(options.property, 0, error);
-  {
-    std::istringstream in(bytes);
-    LineSource source(in, options.property);
-    if (read_property_content(source, *p) != ContentRead::read) {
-      if (p->material_count > MAX_MATERIALS) {
-        return refuse(options.property, 1,
-                      std::to_string(p->material_count) + " materials, at most 5");
-      }
-      return refuse(options.property, source.line_number(),
-                    "not a number, or the file ends before its materials do");
-    }
-    if (p->material_count < 1) return refuse(options.property, 1, "no materials");
-  }
-  if (!read_small_file(options.strengths, bytes, error)) {
-    return refuse(options.strengths, 0, error);
-  }
-  {
-    std::istringstream in(bytes);
-    LineSource source(in, options.strengths);
-    const ContentRead outcome = read_strengths_content(source, *p, OnBadValue::report);
-    if (outcome == ContentRead::incompatible) {
-      return refuse(options.strengths, 1,
-                    "strengths written for another number of materials than the " +
-                        std::to_string(p->material_count) + " of " + options.property);
-    }
-    if (outcome != ContentRead::read) {
-      return refuse(options.strengths, source.line_number(),
-                    "not a number, or the file ends before its strengths do");
-    }
-  }
-  set.count = p->material_count;
-  set.materials = p->materials;
-  set.strengths = p->strengths;
-  const size_t slash = options.property.find_last_of('/');
-  set.property_name =
-      slash == std::string::npos ? options.property : options.property.substr(slash + 1);
-  return true;
-}
 
 bool parse_options(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err,
                    int& status) {
@@ -183,10 +106,15 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   int status = 2;
   if (!parse_options(argc, argv, options, out, err, status)) return status;
 
-  MaterialSet materials;
-  if (!read_materials(options, materials, err)) return 2;
+  tables::MaterialSet materials;
+  std::string material_error;
+  if (!tables::read_material_files(options.property, options.strengths, materials,
+                                   material_error)) {
+    err << "quarven-batch: " << material_error << '\n';
+    return 2;
+  }
 
-  RunSettings settings;
+  tables::RunSettings settings;
   settings.threads =
       options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   if (settings.threads < 1) settings.threads = 1;
@@ -242,7 +170,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     results = &output_file;
   }
 
-  const RunSummary summary = run_table(*table, *results, err, materials, settings);
+  const tables::RunSummary summary = tables::run_table(*table, *results, err, materials, settings);
   if (!options.output.empty()) {
     output_file.close();
     if (summary.table_unusable || !output_file) {

@@ -19,7 +19,8 @@ declare -A allowed=(
   [input]="problem numeric records reports analysis"
   [driver]="problem numeric records analysis reports input"
   [plot]="problem records reports"
-  [batch]="problem numeric records layup reports analysis input"
+  [tables]="problem numeric records layup reports analysis input"
+  [batch]="problem numeric records layup reports analysis input tables"
   [web]="problem numeric records layup reports analysis input plot"
 )
 

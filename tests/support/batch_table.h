@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "batch/batch_run.h"
 #include "support/example_problem.h"
+#include "tables/table_run.h"
 
 namespace quarven::plot::testing {
 
@@ -16,7 +16,7 @@ namespace quarven::plot::testing {
 // files of envelope rows go into a temporary folder, removed at once.
 inline std::string batch_results(const std::string& table) {
   auto example = fixtures::example_problem(TSAI_WU);
-  batch::MaterialSet materials;
+  tables::MaterialSet materials;
   materials.count = 1;
   materials.materials(1) = example->materials(1);
   materials.strengths(1) = example->strengths(1);
@@ -24,11 +24,11 @@ inline std::string batch_results(const std::string& table) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quarven-batch-table-" + std::to_string(seed()));
   std::filesystem::create_directories(folder);
-  batch::RunSettings settings;
+  tables::RunSettings settings;
   settings.envelope_folder = folder.string() + "/";
   std::istringstream in(table);
   std::ostringstream out, errors;
-  batch::run_table(in, out, errors, materials, settings);
+  tables::run_table(in, out, errors, materials, settings);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return out.str();

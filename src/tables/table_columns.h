@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarven::batch {
+namespace quarven::tables {
 
 // The input columns the command reads; any other column is the user's own
 // and is only copied.
@@ -49,4 +49,4 @@ struct TableColumns {
 // column is named twice.
 bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error);
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables

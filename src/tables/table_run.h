@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "batch/row_analysis.h"
+#include "tables/row_analysis.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 
 struct RunSettings {
   int threads = 1;                   // worker threads, at least 1
@@ -35,4 +35,4 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
 // reason) on any failure, the temporary file removed.
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error);
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables

@@ -4,12 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "batch/table_columns.h"
 #include "problem/problem.h"
+#include "tables/table_columns.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 
 // The materials every row may use, as read from the PROPERTY and FSTRS.DAT
 // files: material_count, materials and strengths of a problem record.
@@ -52,8 +53,13 @@ class RowAnalyser {
   std::unique_ptr<LaminateProblem> record_;
 };
 
+// The criterion a table names: "max-stress" or 1, "tsai-hill" or 2,
+// "tsai-wu" or 3, in any case and with blanks around; empty is Tsai-Wu.
+// 0 with the reason ("'x' is not max-stress, ...") for anything else.
+int criterion_number(std::string_view text, std::string& error);
+
 // Whether `name` may name a file in the envelopes folder: not empty, no path
 // separator, no control character, not "." or "..", at most 200 bytes.
 bool is_plain_file_name(const std::string& name);
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables

@@ -1,4 +1,4 @@
-#include "batch/batch_run.h"
+#include "tables/table_run.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 #include "records/csv.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 namespace {
 
 // A block holds at most this many rows, or about this many bytes of fields:
@@ -298,4 +298,4 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   return summary;
 }
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables

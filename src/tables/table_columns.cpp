@@ -1,6 +1,6 @@
-#include "batch/table_columns.h"
+#include "tables/table_columns.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInputNames = {
@@ -54,4 +54,4 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns,
   return true;
 }
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables

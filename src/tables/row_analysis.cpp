@@ -1,4 +1,4 @@
-#include "batch/row_analysis.h"
+#include "tables/row_analysis.h"
 
 #include <sstream>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "records/number_text.h"
 #include "reports/envelope_report.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 namespace {
 
 // The columns of kResultColumns by name.
@@ -87,12 +87,10 @@ class RowReader {
 
 int read_criterion(const RowReader& row) {
   const auto text = row.field(Input::criterion);
-  const std::string name = lower(trimmed(text.value_or("")));
-  if (name.empty() || name == "tsai-wu" || name == "3") return TSAI_WU;
-  if (name == "max-stress" || name == "1") return MAXIMUM_STRESS;
-  if (name == "tsai-hill" || name == "2") return TSAI_HILL;
-  throw RowError{"criterion: '" + std::string(trimmed(*text)) +
-                 "' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3"};
+  std::string error;
+  const int criterion = criterion_number(text.value_or(""), error);
+  if (criterion == 0) throw RowError{"criterion: " + error};
+  return criterion;
 }
 
 int resultant_number(std::string_view label) {
@@ -162,6 +160,17 @@ void write_constants(const LaminateProblem& p, std::vector<std::string>& out) {
 }
 
 }  // namespace
+
+int criterion_number(std::string_view text, std::string& error) {
+  const std::string name = lower(trimmed(text));
+  if (name.empty() || name == "tsai-wu" || name == "3") return TSAI_WU;
+  if (name == "max-stress" || name == "1") return MAXIMUM_STRESS;
+  if (name == "tsai-hill" || name == "2") return TSAI_HILL;
+  error.assign(1, '\'')
+      .append(trimmed(text))
+      .append("' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3");
+  return 0;
+}
 
 bool is_plain_file_name(const std::string& name) {
   if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
@@ -255,4 +264,4 @@ void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowR
   }
 }
 
-}  // namespace quarven::batch
+}  // namespace quarven::tables
