@@ -61,8 +61,9 @@ struct CsvLimits {
 
 // Reads the records of a stream in order, holding one record at a time.
 // Fields are separated by the dialect's separator; a field in double quotes
-// may hold separators, line ends and "" for one quote. Records end with CR LF or LF; empty lines
-// are skipped; a UTF-8 byte-order mark at the start is dropped.
+// may hold separators, line ends and "" for one quote. Records end with
+// CR LF or LF; empty lines are skipped; a UTF-8 byte-order mark at the start
+// is dropped.
 //
 // A record with a fault (a NUL byte, a lone CR, a quote inside an unquoted
 // field, text after a closing quote, a field or record over the limits)
@@ -102,10 +103,11 @@ class CsvReader {
 };
 
 // Appends one record, ended by CR LF. A field is quoted only when it holds
-// the dialect's separator (a comma when none is given), a double quote, CR or LF, begins or ends
-// with a blank or tab (so that tools which trim fields keep them), or begins with a byte-order
-// mark; a record of one empty field is written as "" so that it is not an empty line. No field may
-// hold a NUL byte: the reader refuses it.
+// the dialect's separator (a comma when none is given), a double quote, CR
+// or LF, begins or ends with a blank or tab (so that tools which trim fields
+// keep them), or begins with a byte-order mark; a record of one empty field
+// is written as "" so that it is not an empty line. No field may hold a NUL
+// byte: the reader refuses it.
 void append_csv_record(std::string& out, std::span<const std::string_view> fields);
 void append_csv_record(std::string& out, std::initializer_list<std::string_view> fields);
 void append_csv_record(std::string& out, const std::vector<std::string>& fields);
