@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Makes docs/criteria.svg and docs/sweep.svg again with the built programs,
-# by the commands shown in README.md:
+# Makes docs/criteria.svg, docs/sweep.svg and docs/design.svg again with the
+# built programs, by the commands shown in README.md:
 #   docs/make_pictures.sh [BUILD_FOLDER]      (default: build)
 # The example data files of examples/ are copied into a temporary folder and
-# the programs run there; only the two pictures are written into docs/.
+# the programs run there; only the pictures are written into docs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -31,3 +31,10 @@ quarven-plot maximum-stress.txt tsai-hill.txt tsai-wu.txt -o "$root/docs/criteri
   done; } > sweep.csv
 quarven-batch -o results.csv sweep.csv
 quarven-plot results.csv --x theta -o "$root/docs/sweep.svg"
+
+# The wing-skin panel of examples/design: the best laminate of each ply count
+# from 4 to 24 of the quad family and of double-double, required factor 1.5.
+cp "$root/examples/design/cases.csv" .
+quarven-design --required 1.5 -o quad.csv cases.csv
+quarven-design --required 1.5 --family dd -o dd.csv cases.csv
+quarven-plot quad.csv dd.csv --required 1.5 -o "$root/docs/design.svg"

@@ -1,13 +1,16 @@
-// Arbitrary bytes as a table of laminates: the CSV reader must end every
-// record with its fields or a fault, within its limits; each field goes
-// through the laminate code and the one-number reader, whose results must
-// keep their bounds; every record read whole must come back unchanged
-// through the writer and the reader.
+// Arbitrary bytes as a table of laminates, read with commas, with
+// semicolons and decimal commas, and in the dialect its first line chooses:
+// the CSV reader must end every record with its fields or a fault, within
+// its limits; each field goes through the laminate code and the number
+// reader of the dialect, whose results must keep their bounds; every record
+// read whole must come back unchanged through the writer and the reader of
+// the same dialect.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,7 +18,6 @@
 
 #include "layup/layup_code.h"
 #include "records/csv.h"
-#include "records/free_form.h"
 
 using namespace quarven;
 
@@ -46,9 +48,11 @@ void check_code(std::string_view code) {
   if (!known || !unknown) std::abort();
 }
 
-std::vector<std::vector<std::string>> read_table(const std::string& text, bool check_fields) {
+std::vector<std::vector<std::string>> read_table(const std::string& text,
+                                                 std::optional<CsvDialect> given,
+                                                 CsvDialect& dialect, bool check_fields) {
   std::istringstream in(text);
-  CsvReader reader(in, kLimits);
+  CsvReader reader(in, kLimits, given);
   CsvRecord record;
   std::vector<std::vector<std::string>> records;
   std::int64_t last_line = 0;
@@ -65,10 +69,12 @@ std::vector<std::vector<std::string>> read_table(const std::string& text, bool c
       if (!check_fields) continue;
       check_code(field);
       float value = 0;
-      if (read_real_field(field, value) && !std::isfinite(value)) std::abort();
+      if (read_csv_number(field, reader.dialect(), value) && !std::isfinite(value)) std::abort();
     }
     records.push_back(record.fields);
   }
+  if (given && reader.dialect() != *given) std::abort();
+  dialect = reader.dialect();
   return records;
 }
 
@@ -77,9 +83,15 @@ std::vector<std::vector<std::string>> read_table(const std::string& text, bool c
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   check_code(text);
-  std::vector<std::vector<std::string>> records = read_table(text, true);
-  std::string written;
-  for (const auto& record : records) append_csv_record(written, record);
-  if (read_table(written, false) != records) std::abort();
+  for (const std::optional<CsvDialect> given :
+       {std::optional<CsvDialect>(kCommaCsv), std::optional<CsvDialect>(kSemicolonCsv),
+        std::optional<CsvDialect>()}) {
+    CsvDialect dialect;
+    std::vector<std::vector<std::string>> records = read_table(text, given, dialect, true);
+    std::string written;
+    for (const auto& record : records) append_csv_record(written, record, dialect);
+    CsvDialect again;
+    if (read_table(written, dialect, again, false) != records) std::abort();
+  }
   return 0;
 }

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "records/csv.h"
 #include "tables/material_files.h"
 #include "tables/table_run.h"
 
@@ -27,6 +29,8 @@ constexpr const char* kUsage =
     "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
     "  -j N               worker threads (default: every core)\n"
     "  --envelopes DIR    folder of the envelope files (default: the working folder)\n"
+    "  --csv-format F     comma, or semicolon (decimal commas); default: semicolon\n"
+    "                     when the header line has semicolons and no comma\n"
     "  --help, --version\n"
     "\n"
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
@@ -40,6 +44,7 @@ struct Options {
   std::string property = "PROPERTY";
   std::string strengths = "FSTRS.DAT";
   std::string envelopes;
+  std::optional<CsvDialect> dialect;
   int threads = 0;
 };
 
@@ -75,6 +80,14 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
       if (!value(options.strengths)) return false;
     } else if (arg == "--envelopes") {
       if (!value(options.envelopes)) return false;
+    } else if (arg == "--csv-format") {
+      std::string name;
+      if (!value(name)) return false;
+      options.dialect = csv_dialect_named(name);
+      if (!options.dialect) {
+        err << "quarven-batch: --csv-format is comma or semicolon, not '" << name << "'\n";
+        return false;
+      }
     } else if (arg == "-j" || arg.starts_with("-j")) {
       std::string count = arg.size() > 2 ? arg.substr(2) : "";
       if (count.empty() && !value(count)) return false;
@@ -128,6 +141,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     if (settings.envelope_folder.back() != '/') settings.envelope_folder += '/';
   }
   settings.progress = ::isatty(STDERR_FILENO) == 1;
+  settings.dialect = options.dialect;
 
   std::ifstream file;
   std::istream* table = &in;

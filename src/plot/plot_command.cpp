@@ -16,6 +16,7 @@
 #include "plot/results_table.h"
 #include "plot/series_style.h"
 #include "plot/svg.h"
+#include "plot/table_cells.h"
 
 namespace quarven::plot {
 namespace {
@@ -25,7 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: quarven-plot RESULT_FILE [-o PICTURE.svg]\n"
     "       quarven-plot ENVELOPE_FILE... [--points POINTS.csv]... [-o PICTURE.svg]\n"
-    "       quarven-plot RESULTS.csv --x COLUMN [--y COLUMN] [--by COLUMN] [-o PICTURE.svg]\n";
+    "       quarven-plot RESULTS.csv --x COLUMN [--y COLUMN] [--by COLUMN] [-o PICTURE.svg]\n"
+    "       quarven-plot DESIGN.csv... [--thickness] [--required F] [-o PICTURE.svg]\n";
 constexpr const char* kHelp =
     "Draws result files of quarven as self-contained SVG pictures:\n"
     "  Envelop.txt  the failure envelope in the plane of the two chosen resultants\n"
@@ -34,6 +36,8 @@ constexpr const char* kHelp =
     "               by criterion (no ply markers)\n"
     "  a results table of quarven-batch: one column against another, one line\n"
     "               per value of a third\n"
+    "  results tables of quarven-design: the best load factor of each ply count\n"
+    "               against the plies, one line per table\n"
     "The kind of each file is recognised from its content.\n"
     "\n"
     "  -o, --output FILE  where to write the picture (default: the first input's\n"
@@ -47,6 +51,8 @@ constexpr const char* kHelp =
     "  --y COLUMN         the column along the y axis (default: load_factor)\n"
     "  --by COLUMN        one line per value of this column (default: criterion);\n"
     "                     rows whose status is not ok are left out and counted\n"
+    "  --thickness        design tables drawn against the thickness, not the plies\n"
+    "  --required F       the required load factor, ruled across the picture\n"
     "  -h, --help         show this text\n"
     "\n"
     "Exit status: 0 picture written; 1 a file could not be read, drawn or\n"
@@ -60,6 +66,8 @@ struct Options {
   std::vector<std::string> points;
   std::string output;
   std::optional<std::string> x, y, by;
+  std::optional<double> required;
+  bool thickness = false;
   bool help = false;
 };
 
@@ -90,6 +98,17 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       std::string name;
       if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
       column = name;
+    } else if (arg == "--thickness") {
+      options.thickness = true;
+    } else if (arg == "--required") {
+      if (options.required) return arg + " can be given only once";
+      std::string text;
+      if (std::string wrong = value(i, text); !wrong.empty()) return wrong;
+      double factor = 0;
+      if (read_table_number(text, factor) != TableNumber::ok || !(factor > 0)) {
+        return "--required needs a load factor above 0, not " + quoted_cell(text);
+      }
+      options.required = factor;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (arg.empty()) {
@@ -118,6 +137,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
   if (sweep && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
   if (sweep && !options.x) return "a results table needs --x COLUMN";
   if (sweep && !options.points.empty()) return "--points goes with envelope files, not --x";
+  const bool design = options.thickness || options.required;
+  if (design && (sweep || !options.points.empty())) {
+    return "--thickness and --required go with results tables of quarven-design alone";
+  }
   return {};
 }
 
@@ -200,6 +223,30 @@ std::string draw_files(const Options& options) {
                             "quarven-batch writes from it");
     }
   };
+  if (is_design_table(bytes[0])) {
+    if (options.x || !options.points.empty()) {
+      throw ResultFileError(inputs[0] +
+                            ": a results table of quarven-design, drawn without --x, --y, --by "
+                            "and --points");
+    }
+    std::vector<DesignTable> tables;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (!is_design_table(bytes[i])) {
+        throw ResultFileError(inputs[i] + ": not a results table of quarven-design, as " +
+                              inputs[0] + " is");
+      }
+      tables.push_back({inputs[i], std::move(bytes[i])});
+    }
+    DesignRequest request;
+    request.thickness = options.thickness;
+    request.required = options.required;
+    return draw_sweep(read_design_sweep(tables, request));
+  }
+  if (options.thickness || options.required) {
+    throw ResultFileError(inputs[0] +
+                          ": not a results table of quarven-design, which --thickness and "
+                          "--required draw");
+  }
   if (options.x) {
     refuse_input_table(0);
     if (!is_results_table(bytes[0])) {

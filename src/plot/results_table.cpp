@@ -10,6 +10,7 @@
 
 #include "plot/result_files.h"
 #include "plot/series_style.h"
+#include "plot/svg.h"
 #include "plot/table_cells.h"
 #include "records/csv.h"
 
@@ -25,17 +26,23 @@ std::optional<std::vector<std::string>> header_of(std::string_view bytes) {
   size_t end = bytes.find('\n');
   std::istringstream in(
       std::string(bytes.substr(0, end == std::string_view::npos ? bytes.size() : end + 1)));
-  CsvReader reader(in);
+  CsvReader reader(in, {}, std::nullopt);
   CsvRecord record;
   if (!reader.next(record) || !record.error.empty() || record.line != 1) return std::nullopt;
   return record.fields;
 }
 
-bool has_column(std::string_view bytes, std::string_view column) {
+bool has_columns(std::string_view bytes, std::initializer_list<std::string_view> columns) {
   auto header = header_of(bytes);
   if (!header || header->size() < 2) return false;
-  return std::any_of(header->begin(), header->end(),
-                     [&](const std::string& name) { return folded_cell(name) == column; });
+  return std::all_of(columns.begin(), columns.end(), [&](std::string_view column) {
+    return std::any_of(header->begin(), header->end(),
+                       [&](const std::string& name) { return folded_cell(name) == column; });
+  });
+}
+
+bool has_column(std::string_view bytes, std::string_view column) {
+  return has_columns(bytes, {column});
 }
 
 // The criteria of quarven-batch: its spellings, the name in the legend and
@@ -100,6 +107,62 @@ class Table {
   const std::vector<std::string>& header_;
 };
 
+// The header of a table being read, or the reason there is none.
+std::vector<std::string> read_header(CsvReader& reader, const std::string& name) {
+  CsvRecord record;
+  if (!reader.next(record)) throw ResultFileError(name + ": the file is empty");
+  if (!record.error.empty()) {
+    throw ResultFileError(name + ":" + std::to_string(record.line) + ": " + record.error);
+  }
+  return record.fields;
+}
+
+// The next row under the header, or false at the end; a row the reader
+// could not take, or of another width than the header, is the table's fault.
+bool next_row(CsvReader& reader, const Table& table, size_t columns, CsvRecord& record) {
+  if (!reader.next(record)) return false;
+  if (!record.error.empty()) table.fail(record.line, record.error);
+  if (record.fields.size() != columns) {
+    table.fail(record.line, "the row has " + std::to_string(record.fields.size()) +
+                                " fields, the header " + std::to_string(columns));
+  }
+  return true;
+}
+
+// A numeric cell of a row that is drawn: a number, or the row's fault.
+void read_number(const Table& table, const CsvRecord& row, size_t column, CsvDialect dialect,
+                 double& value) {
+  const TableNumber read = read_table_number(row.fields[column], value, dialect);
+  if (read == TableNumber::ok) return;
+  table.fail(row.line, table.column_name(column) + ": " + quoted_cell(row.fields[column]) +
+                           (read == TableNumber::not_finite ? " is not a finite number"
+                                                            : " is not a number"));
+}
+
+// Why a row with this status is not drawn.
+std::string status_reason(std::string_view state) {
+  return state.starts_with("error") ? "error" : state.empty() ? "no status" : std::string(state);
+}
+
+// The rows left out, counted by reason: "3 error, 1 no failure".
+std::string reasons_left_out(const Sweep& sweep) {
+  std::string reasons;
+  for (const auto& s : sweep.left_out) {
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.rows) + " " + s.reason;
+  }
+  return reasons;
+}
+
+void count_left_out(Sweep& sweep, const std::string& reason) {
+  auto at = std::find_if(sweep.left_out.begin(), sweep.left_out.end(),
+                         [&](const SweepSkip& s) { return s.reason == reason; });
+  if (at == sweep.left_out.end()) {
+    sweep.left_out.push_back({reason, 1});
+  } else {
+    ++at->rows;
+  }
+}
+
 }  // namespace
 
 bool is_results_table(std::string_view bytes) {
@@ -112,15 +175,12 @@ bool is_batch_input_table(std::string_view bytes) {
 
 Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepRequest& request) {
   std::istringstream in{std::string(bytes)};
-  CsvReader reader(in);
+  CsvReader reader(in, {}, std::nullopt);
   CsvRecord record;
   Sweep sweep;
   sweep.name = name;
-  if (!reader.next(record)) throw ResultFileError(sweep.name + ": the file is empty");
-  if (!record.error.empty()) {
-    throw ResultFileError(sweep.name + ":" + std::to_string(record.line) + ": " + record.error);
-  }
-  const std::vector<std::string> header = record.fields;
+  const std::vector<std::string> header = read_header(reader, sweep.name);
+  const CsvDialect dialect = reader.dialect();
   Table table(name, header);
   const size_t x = table.require(request.x, "--x");
   const size_t y = table.require(request.y, "--y");
@@ -131,6 +191,9 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   sweep.x_label = table.column_name(x);
   sweep.y_label = table.column_name(y);
   sweep.by_label = by ? table.column_name(*by) : request.by;
+  sweep.title = concat({sweep.y_label, " against ", sweep.x_label});
+  sweep.subtitle =
+      concat({"Results of quarven-batch in ", sweep.name, ", one line per ", sweep.by_label});
 
   struct Group {
     SweepSeries series;
@@ -138,37 +201,16 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
     size_t first_row = 0;
   };
   std::map<std::string, Group> groups;
-  auto skip = [&](const std::string& reason) {
-    auto at = std::find_if(sweep.left_out.begin(), sweep.left_out.end(),
-                           [&](const SweepSkip& s) { return s.reason == reason; });
-    if (at == sweep.left_out.end()) {
-      sweep.left_out.push_back({reason, 1});
-    } else {
-      ++at->rows;
-    }
-  };
+  auto skip = [&](const std::string& reason) { count_left_out(sweep, reason); };
   auto number = [&](const CsvRecord& row, size_t column, double& value) {
-    const TableNumber read = read_table_number(row.fields[column], value);
-    if (read == TableNumber::not_a_number) {
-      table.fail(row.line,
-                 header[column] + ": " + quoted_cell(row.fields[column]) + " is not a number");
-    }
-    if (read == TableNumber::not_finite) {
-      table.fail(row.line, header[column] + ": " + quoted_cell(row.fields[column]) +
-                               " is not a finite number");
-    }
+    read_number(table, row, column, dialect, value);
   };
 
-  while (reader.next(record)) {
-    if (!record.error.empty()) table.fail(record.line, record.error);
+  while (next_row(reader, table, header.size(), record)) {
     ++sweep.rows;
-    if (record.fields.size() != header.size()) {
-      table.fail(record.line, "the row has " + std::to_string(record.fields.size()) +
-                                  " fields, the header " + std::to_string(header.size()));
-    }
     std::string_view state = trimmed_cell(record.fields[status]);
     if (state != "ok") {
-      skip(state.starts_with("error") ? "error" : state.empty() ? "no status" : std::string(state));
+      skip(status_reason(state));
       continue;
     }
     if (trimmed_cell(record.fields[x]).empty() || trimmed_cell(record.fields[y]).empty()) {
@@ -196,13 +238,7 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
     ++sweep.drawn;
   }
   if (sweep.rows == 0) table.fail("no row under the header");
-  if (sweep.drawn == 0) {
-    std::string reasons;
-    for (const auto& s : sweep.left_out) {
-      reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.rows) + " " + s.reason;
-    }
-    table.fail("no row to draw: " + reasons);
-  }
+  if (sweep.drawn == 0) table.fail("no row to draw: " + reasons_left_out(sweep));
   if (groups.size() > kMaxSeries) {
     table.fail(sweep.by_label + " has " + std::to_string(groups.size()) + " values: at most " +
                std::to_string(kMaxSeries) +
@@ -215,12 +251,12 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   bool numeric = true;
   for (auto& [value, group] : groups) {
     double ignored = 0;
-    numeric = numeric && read_table_number(value, ignored) == TableNumber::ok;
+    numeric = numeric && read_table_number(value, ignored, dialect) == TableNumber::ok;
     ordered.push_back(std::move(group));
   }
-  auto value_of = [](const Group& g) {
+  auto value_of = [dialect](const Group& g) {
     double v = 0;
-    read_table_number(g.series.label, v);
+    read_table_number(g.series.label, v, dialect);
     return v;
   };
   std::stable_sort(ordered.begin(), ordered.end(), [&](const Group& a, const Group& b) {
@@ -234,6 +270,70 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     sweep.series.push_back(std::move(group.series));
   }
+  return sweep;
+}
+
+bool is_design_table(std::string_view bytes) {
+  return has_columns(bytes, {"plies", "rank", "layup", "load_factor", "status"});
+}
+
+Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequest& request) {
+  Sweep sweep;
+  sweep.by_label = "file";
+  sweep.required = request.required;
+  const std::string_view x_column = request.thickness ? "thickness" : "plies";
+  for (const DesignTable& file : tables) {
+    std::istringstream in{file.bytes};
+    CsvReader reader(in, {}, std::nullopt);
+    const std::vector<std::string> header = read_header(reader, file.name);
+    const CsvDialect dialect = reader.dialect();
+    Table table(file.name, header);
+    const size_t x = table.require(x_column, request.thickness ? "--thickness" : "the ply counts");
+    const size_t y = table.require("load_factor", "the factor of each laminate");
+    const size_t rank = table.require("rank", "the rank of each laminate");
+    const size_t status = table.require("status", "the status of each row");
+    if (sweep.series.empty()) {
+      sweep.x_label = table.column_name(x);
+      sweep.y_label = table.column_name(y);
+    }
+    sweep.name += (sweep.name.empty() ? "" : ", ") + file.name;
+
+    // The best factor at each x; a table merged from slices may name a
+    // count twice.
+    std::map<double, double> best;
+    const size_t rows_before = sweep.rows;
+    CsvRecord record;
+    while (next_row(reader, table, header.size(), record)) {
+      ++sweep.rows;
+      if (trimmed_cell(record.fields[rank]) != "1") {
+        count_left_out(sweep, "not the best of their count");
+        continue;
+      }
+      const std::string_view state = trimmed_cell(record.fields[status]);
+      if (!state.empty()) {
+        count_left_out(sweep, status_reason(state));
+        continue;
+      }
+      if (trimmed_cell(record.fields[x]).empty() || trimmed_cell(record.fields[y]).empty()) {
+        count_left_out(sweep, "without " + header[trimmed_cell(record.fields[x]).empty() ? x : y]);
+        continue;
+      }
+      double px = 0, py = 0;
+      read_number(table, record, x, dialect, px);
+      read_number(table, record, y, dialect, py);
+      auto [at, added] = best.try_emplace(px, py);
+      if (!added) at->second = std::max(at->second, py);
+      ++sweep.drawn;
+    }
+    if (sweep.rows == rows_before) table.fail("no row under the header");
+    if (best.empty()) table.fail("no row to draw: " + reasons_left_out(sweep));
+    SweepSeries series;
+    series.label = file.name;
+    series.points.assign(best.begin(), best.end());
+    sweep.series.push_back(std::move(series));
+  }
+  sweep.title = concat({"Best ", sweep.y_label, " against ", sweep.x_label});
+  sweep.subtitle = concat({"Results of quarven-design in ", sweep.name, ", one line per file"});
   return sweep;
 }
 

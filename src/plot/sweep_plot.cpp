@@ -1,5 +1,6 @@
-// A column of a results table of quarven-batch against another: one line
-// with markers per value of a third column.
+// A column of a results table against another: one line with markers per
+// series (a value of a third column of a table of quarven-batch, or a table
+// of quarven-design), and the required level when there is one.
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "plot/comparison_plots.h"
 #include "plot/series_style.h"
 #include "plot/svg.h"
+#include "records/number_text.h"
 
 namespace quarven::plot {
 namespace {
@@ -66,6 +68,7 @@ std::string draw_sweep(const Sweep& sweep) {
       ys.push_back(y);
     }
   }
+  if (sweep.required) ys.push_back(*sweep.required);
   bool one_sign = std::all_of(ys.begin(), ys.end(), [](double v) { return v >= 0; }) ||
                   std::all_of(ys.begin(), ys.end(), [](double v) { return v <= 0; });
   Range y_range = padded_range(ys, one_sign, 0.05);
@@ -83,14 +86,13 @@ std::string draw_sweep(const Sweep& sweep) {
   const double height = std::max(kBottom + 76 + 16 * double(caption.size()), legend_bottom + 20);
 
   SvgDocument svg(kWidth, height);
-  const std::string title = concat({sweep.y_label, " against ", sweep.x_label});
+  const std::string& title = sweep.title;
   svg.element("title", {}, title);
   svg.element("rect", {{"width", n(kWidth)}, {"height", n(height)}, {"fill", "#ffffff"}});
   svg.element("text", {{"x", "24"}, {"y", "28"}, {"font-size", "17"}, {"font-weight", "bold"}},
               title);
-  svg.element(
-      "text", {{"x", "24"}, {"y", "48"}, {"font-size", "13"}, {"fill", "#333333"}},
-      concat({"Results of quarven-batch in ", sweep.name, ", one line per ", sweep.by_label}));
+  svg.element("text", {{"x", "24"}, {"y", "48"}, {"font-size", "13"}, {"fill", "#333333"}},
+              sweep.subtitle);
 
   svg.open("g", {{"stroke", "#e4e4e4"}, {"stroke-width", "1"}});
   for (double v : xt.values) {
@@ -156,6 +158,23 @@ std::string draw_sweep(const Sweep& sweep) {
        {"font-size", "14"},
        {"font-weight", "bold"}},
       sweep.y_label);
+
+  // The required level under the lines, named at its right end.
+  if (sweep.required) {
+    const double level = sy(*sweep.required);
+    char digits[kMaxNumberText];
+    svg.open("g", {{"id", "required"}, {"fill", "#444444"}, {"font-size", n(kFont)}});
+    svg.element("line", {{"x1", n(left)},
+                         {"y1", n(level)},
+                         {"x2", n(kRight)},
+                         {"y2", n(level)},
+                         {"stroke", "#444444"},
+                         {"stroke-width", "1.4"},
+                         {"stroke-dasharray", "8 4"}});
+    svg.element("text", {{"x", n(kRight - 4)}, {"y", n(level - 5)}, {"text-anchor", "end"}},
+                concat({"required ", write_shortest(digits, static_cast<float>(*sweep.required))}));
+    svg.close();
+  }
 
   // The lines, then their markers over every line.
   svg.open("g", {{"id", "lines"}, {"fill", "none"}, {"stroke-width", "1.8"}});

@@ -1,5 +1,6 @@
 #include "plot/table_cells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -27,9 +28,15 @@ std::string quoted_cell(std::string_view text) {
   return out + (text.size() > 30 ? "...'" : "'");
 }
 
-TableNumber read_table_number(std::string_view field, double& value) {
+TableNumber read_table_number(std::string_view field, double& value, CsvDialect dialect) {
   std::string_view text = trimmed_cell(field);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::string pointed;
+  if (dialect.decimal_mark != '.' && text.find(dialect.decimal_mark) != std::string_view::npos) {
+    pointed = text;
+    std::replace(pointed.begin(), pointed.end(), dialect.decimal_mark, '.');
+    text = pointed;
+  }
   const FloatFromText read = read_float(text);
   if (read.status == TextToFloat::not_a_number) return TableNumber::not_a_number;
   if (read.status == TextToFloat::overflow || !std::isfinite(read.value)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/csv.h"
+
 namespace quarven::plot {
 
 // Without the blanks and tabs around it.
@@ -18,10 +20,12 @@ std::string folded_cell(std::string_view text);
 // cut short after 30 characters.
 std::string quoted_cell(std::string_view text);
 
-// A number: blanks around it and a leading '+' allowed; read as a
-// single-precision value, exactly as the library reads every decimal text
-// (a picture needs no more).
+// A number: blanks around it and a leading '+' allowed, the decimal mark the
+// table's (a point is taken in either dialect); read as a single-precision
+// value, exactly as the library reads every decimal text (a picture needs
+// no more).
 enum class TableNumber { ok, not_a_number, not_finite };
-TableNumber read_table_number(std::string_view field, double& value);
+TableNumber read_table_number(std::string_view field, double& value,
+                              CsvDialect dialect = kCommaCsv);
 
 }  // namespace quarven::plot

@@ -1,6 +1,10 @@
 #include "records/csv.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "records/free_form.h"
+#include "records/number_text.h"
 
 namespace quarven {
 
@@ -11,8 +15,45 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in, CsvLimits limits)
-    : in_(&in), limits_(limits), buffer_(kReadBlock) {}
+std::optional<CsvDialect> csv_dialect_named(std::string_view name) {
+  if (name == "comma") return kCommaCsv;
+  if (name == "semicolon") return kSemicolonCsv;
+  return std::nullopt;
+}
+
+CsvDialect guess_csv_dialect(std::string_view header_line) {
+  const bool semicolons = header_line.find(';') != std::string_view::npos;
+  const bool commas = header_line.find(',') != std::string_view::npos;
+  return semicolons && !commas ? kSemicolonCsv : kCommaCsv;
+}
+
+bool read_csv_number(std::string_view field, CsvDialect dialect, float& value) {
+  if (dialect.decimal_mark == '.' || field.find(dialect.decimal_mark) == std::string_view::npos) {
+    return read_real_field(field, value);
+  }
+  // The decimal mark becomes a point; a point beside it then makes two,
+  // which is not a number.
+  std::string text(field);
+  std::replace(text.begin(), text.end(), dialect.decimal_mark, '.');
+  return read_real_field(text, value);
+}
+
+std::string csv_number_text(float value, CsvDialect dialect) {
+  char buffer[kMaxNumberText];
+  std::string text(write_shortest(buffer, value));
+  std::replace(text.begin(), text.end(), '.', dialect.decimal_mark);
+  return text;
+}
+
+CsvReader::CsvReader(std::istream& in, CsvLimits limits, std::optional<CsvDialect> dialect)
+    : in_(&in), limits_(limits), dialect_(dialect), buffer_(kReadBlock) {}
+
+void CsvReader::guess_dialect() {
+  std::string_view rest(buffer_.data() + position_, size_ - position_);
+  const size_t first = rest.find_first_not_of("\r\n");
+  rest = first == std::string_view::npos ? std::string_view() : rest.substr(first);
+  dialect_ = guess_csv_dialect(rest.substr(0, rest.find('\n')));
+}
 
 bool CsvReader::fill() {
   if (!*in_) return false;
@@ -42,7 +83,9 @@ bool CsvReader::next(CsvRecord& record) {
     if (fill() && std::string_view(buffer_.data(), size_).starts_with(kByteOrderMark)) {
       position_ = kByteOrderMark.size();
     }
+    if (!dialect_) guess_dialect();
   }
+  const char separator = dialect_->separator;
 
   auto is_line_end = [&](int c) { return c == '\n' || (c == '\r' && peek() == '\n'); };
   int c = get();
@@ -100,12 +143,12 @@ bool CsvReader::next(CsvRecord& record) {
         }
         keep(c);
       }
-      if (c >= 0 && c != ',' && !is_line_end(c)) {
+      if (c >= 0 && c != separator && !is_line_end(c)) {
         fault("text after the closing quote of field " + std::to_string(field_number));
-        while (c >= 0 && c != ',' && !is_line_end(c)) c = get();
+        while (c >= 0 && c != separator && !is_line_end(c)) c = get();
       }
     } else {
-      while (c >= 0 && c != ',' && !is_line_end(c)) {
+      while (c >= 0 && c != separator && !is_line_end(c)) {
         if (c == '"') {
           fault("quote inside unquoted field " + std::to_string(field_number));
         } else if (c == '\r') {
@@ -124,7 +167,7 @@ bool CsvReader::next(CsvRecord& record) {
       }
     }
     field.clear();
-    if (c != ',') break;
+    if (c != separator) break;
     ++field_number;
     c = get();
   }
@@ -140,14 +183,15 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-bool needs_quotes(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
+bool needs_quotes(std::string_view field, char separator) {
+  const char special[] = {separator, '"', '\r', '\n'};
+  if (field.find_first_of(std::string_view(special, 4)) != std::string_view::npos) return true;
   if (!field.empty() && (is_blank(field.front()) || is_blank(field.back()))) return true;
   return field.starts_with(kByteOrderMark);
 }
 
-void append_field(std::string& out, std::string_view field) {
-  if (!needs_quotes(field)) {
+void append_field(std::string& out, std::string_view field, char separator) {
+  if (!needs_quotes(field, separator)) {
     out += field;
     return;
   }
@@ -162,15 +206,15 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 template <class Fields>
-void append_record(std::string& out, const Fields& fields) {
+void append_record(std::string& out, const Fields& fields, CsvDialect dialect = kCommaCsv) {
   if (fields.size() == 1 && std::string_view(*fields.begin()).empty()) {
     out += "\"\"\r\n";
     return;
   }
   bool first = true;
   for (const auto& field : fields) {
-    if (!first) out += ',';
-    append_field(out, field);
+    if (!first) out += dialect.separator;
+    append_field(out, field, dialect.separator);
     first = false;
   }
   out += "\r\n";
@@ -188,6 +232,16 @@ void append_csv_record(std::string& out, std::initializer_list<std::string_view>
 
 void append_csv_record(std::string& out, const std::vector<std::string>& fields) {
   append_record(out, fields);
+}
+
+void append_csv_record(std::string& out, std::span<const std::string_view> fields,
+                       CsvDialect dialect) {
+  append_record(out, fields, dialect);
+}
+
+void append_csv_record(std::string& out, const std::vector<std::string>& fields,
+                       CsvDialect dialect) {
+  append_record(out, fields, dialect);
 }
 
 }  // namespace quarven

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,12 +202,14 @@ TEST(AppendCsvRecord, QuotesOnlyTheFieldsThatNeedIt) {
   EXPECT_EQ(out, "id,\"a,b\"\r\n,x\r\n");
 }
 
-TEST(AppendCsvRecord, WhatItWritesReadsBackFieldForField) {
+TEST(AppendCsvRecord, WhatItWritesReadsBackFieldForFieldInEitherDialect) {
   const std::vector<std::string> awkward = {
       "",
       " ",
       "\t",
       ",",
+      ";",
+      "0,5;1.5",
       "\"",
       "\"\"",
       "a\"",
@@ -230,25 +233,129 @@ TEST(AppendCsvRecord, WhatItWritesReadsBackFieldForField) {
   records.push_back({"", ""});
   for (size_t i = 0; i + 1 < awkward.size(); ++i) records.push_back({awkward[i], awkward[i + 1]});
 
-  std::string table;
-  std::vector<std::int64_t> lines;
-  std::int64_t line = 1;
-  for (const auto& record : records) {
-    lines.push_back(line);
-    size_t before = table.size();
-    append_csv_record(table, record);
-    for (size_t i = before; i < table.size(); ++i) line += table[i] == '\n';
+  for (const CsvDialect dialect : {kCommaCsv, kSemicolonCsv}) {
+    SCOPED_TRACE(std::string("separator ") + dialect.separator);
+    std::string table;
+    std::vector<std::int64_t> lines;
+    std::int64_t line = 1;
+    for (const auto& record : records) {
+      lines.push_back(line);
+      size_t before = table.size();
+      append_csv_record(table, record, dialect);
+      for (size_t i = before; i < table.size(); ++i) line += table[i] == '\n';
+    }
+    std::istringstream in(table);
+    CsvReader reader(in, {}, dialect);
+    CsvRecord read;
+    for (size_t i = 0; i < records.size(); ++i) {
+      ASSERT_TRUE(reader.next(read)) << i;
+      EXPECT_EQ(read.error, "") << i;
+      EXPECT_EQ(read.fields, records[i]) << i;
+      EXPECT_EQ(read.line, lines[i]) << i;
+    }
+    EXPECT_FALSE(reader.next(read));
   }
-  std::istringstream in(table);
+}
+
+TEST(CsvDialect, TheHeaderLineChoosesIt) {
+  struct GuessCase {
+    std::string table;
+    char separator;  // of the dialect guessed
+    std::vector<std::string> first;
+  };
+  const GuessCase cases[] = {
+      {"layup;Nxx\n[0/90]s;0,5\n", ';', {"layup", "Nxx"}},
+      {"layup,Nxx\n[0/90]s,0.5\n", ',', {"layup", "Nxx"}},
+      {"layup\n[0/90]s\n", ',', {"layup"}},
+      // A comma anywhere in the header line keeps the comma dialect.
+      {"layup;a,b\n", ',', {"layup;a", "b"}},
+      {"\"a;b\",layup\n", ',', {"a;b", "layup"}},
+      // Only the header line counts, after a byte-order mark and empty lines.
+      {"\xEF\xBB\xBF\r\n\nlayup;Nxx\r\n1,5,2;3\r\n", ';', {"layup", "Nxx"}},
+      {"layup\n;;\n", ',', {"layup"}},
+      {"a;b", ';', {"a", "b"}},
+      {"", ',', {}},
+  };
+  for (const GuessCase& c : cases) {
+    std::istringstream in(c.table);
+    CsvReader reader(in, {}, std::nullopt);
+    CsvRecord record;
+    reader.next(record);
+    EXPECT_EQ(reader.dialect().separator, c.separator) << c.table;
+    EXPECT_EQ(record.fields, c.first) << c.table;
+  }
+  EXPECT_EQ(guess_csv_dialect("a;b"), kSemicolonCsv);
+  EXPECT_EQ(guess_csv_dialect("a;b,c"), kCommaCsv);
+  EXPECT_EQ(guess_csv_dialect(""), kCommaCsv);
+
+  // A dialect given is kept whatever the header.
+  std::istringstream in("a;b\n");
   CsvReader reader(in);
-  CsvRecord read;
-  for (size_t i = 0; i < records.size(); ++i) {
-    ASSERT_TRUE(reader.next(read)) << i;
-    EXPECT_EQ(read.error, "") << i;
-    EXPECT_EQ(read.fields, records[i]) << i;
-    EXPECT_EQ(read.line, lines[i]) << i;
+  CsvRecord record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.fields, std::vector<std::string>{"a;b"});
+  EXPECT_EQ(reader.dialect(), kCommaCsv);
+
+  EXPECT_EQ(csv_dialect_named("comma"), kCommaCsv);
+  EXPECT_EQ(csv_dialect_named("semicolon"), kSemicolonCsv);
+  EXPECT_EQ(csv_dialect_named("Semicolon"), std::nullopt);
+  EXPECT_EQ(csv_dialect_named(";"), std::nullopt);
+}
+
+TEST(CsvDialect, SemicolonTablesSplitOnlyOnSemicolonsAndQuoteThem) {
+  const std::vector<Expected> expected = {{1, {"layup", "Nxx", "note"}},
+                                          {2, {"[0/90]s", "0,5", "a;b, c"}}};
+  std::istringstream in("layup;Nxx;note\r\n[0/90]s;0,5;\"a;b, c\"\r\n");
+  CsvReader reader(in, {}, kSemicolonCsv);
+  std::vector<Expected> read;
+  CsvRecord record;
+  while (reader.next(record)) read.push_back({record.line, record.fields, record.error});
+  EXPECT_EQ(listed(read), listed(expected));
+
+  std::string out;
+  append_csv_record(out, std::vector<std::string>{"a;b", "0,5", "x, y", "say \"hi\""},
+                    kSemicolonCsv);
+  append_csv_record(out, std::vector<std::string>{"a;b", "0.5", "x, y"}, kCommaCsv);
+  EXPECT_EQ(out, "\"a;b\";0,5;x, y;\"say \"\"hi\"\"\"\r\na;b,0.5,\"x, y\"\r\n");
+}
+
+TEST(CsvDialect, NumbersTakeTheDialectsDecimalMark) {
+  struct ReadCase {
+    std::string_view field;
+    CsvDialect dialect;
+    bool read;
+    float value = 0;
+  };
+  const ReadCase cases[] = {
+      {"0,5", kSemicolonCsv, true, 0.5f},   {" -1,25e2 ", kSemicolonCsv, true, -125.0f},
+      {"0.5", kSemicolonCsv, true, 0.5f},   {",5", kSemicolonCsv, true, 0.5f},
+      {"120", kSemicolonCsv, true, 120.0f}, {"1,000.5", kSemicolonCsv, false},
+      {"1,5,2", kSemicolonCsv, false},      {"", kSemicolonCsv, false},
+      {"0.5", kCommaCsv, true, 0.5f},       {"0,5", kCommaCsv, false},
+  };
+  for (const ReadCase& c : cases) {
+    float value = -7;
+    EXPECT_EQ(read_csv_number(c.field, c.dialect, value), c.read) << c.field;
+    if (c.read) {
+      EXPECT_EQ(value, c.value) << c.field;
+    }
   }
-  EXPECT_FALSE(reader.next(read));
+
+  EXPECT_EQ(csv_number_text(0.5f, kSemicolonCsv), "0,5");
+  EXPECT_EQ(csv_number_text(0.5f, kCommaCsv), "0.5");
+  EXPECT_EQ(csv_number_text(1.5e-05f, kSemicolonCsv), "1,5e-05");
+  EXPECT_EQ(csv_number_text(326.69894f, kSemicolonCsv), "326,69894");
+  EXPECT_EQ(csv_number_text(750.0f, kSemicolonCsv), "750");
+  EXPECT_EQ(csv_number_text(-0.0f, kSemicolonCsv), "-0");
+
+  // Every text written reads back as the same float, in either dialect.
+  for (const float value : {0.1f, 181000.02f, 0.28000003f, 1e-45f, 3.4028235e38f, -7.5e-3f}) {
+    for (const CsvDialect dialect : {kCommaCsv, kSemicolonCsv}) {
+      float back = 0;
+      ASSERT_TRUE(read_csv_number(csv_number_text(value, dialect), dialect, back));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value));
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "tables/row_analysis.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "records/csv.h"
 #include "records/free_form.h"
-#include "records/number_text.h"
 #include "reports/envelope_report.h"
 
 namespace quarven::tables {
@@ -50,18 +51,14 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// The shortest decimal that reads back as the same float.
-std::string real_text(float value) {
-  char buffer[kMaxNumberText];
-  return std::string(write_shortest(buffer, value));
-}
-
 const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
 
 class RowReader {
  public:
-  RowReader(const std::vector<std::string>& fields, const TableColumns& columns)
-      : fields_(fields), columns_(columns) {}
+  RowReader(const std::vector<std::string>& fields, const TableColumns& columns, CsvDialect dialect)
+      : fields_(fields), columns_(columns), dialect_(dialect) {}
+
+  CsvDialect dialect() const { return dialect_; }
 
   // The field of a column, or nothing when the table has no such column or
   // this row is too short to reach it.
@@ -76,13 +73,15 @@ class RowReader {
     const auto text = field(column);
     if (!text || trimmed(*text).empty()) return std::nullopt;
     float value = 0;
-    if (!read_real_field(*text, value)) throw RowError{std::string(name) + ": not a number"};
+    if (!read_csv_number(*text, dialect_, value))
+      throw RowError{std::string(name) + ": not a number"};
     return value;
   }
 
  private:
   const std::vector<std::string>& fields_;
   const TableColumns& columns_;
+  CsvDialect dialect_;
 };
 
 int read_criterion(const RowReader& row) {
@@ -114,8 +113,10 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
 }
 
 void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
-  const std::string_view code = row.field(Input::layup).value_or("");
+  std::string code(row.field(Input::layup).value_or(""));
   if (trimmed(code).empty()) throw RowError{"layup: empty"};
+  // The angles of a table with decimal commas may have them too.
+  std::replace(code.begin(), code.end(), row.dialect().decimal_mark, '.');
   Layup layup;
   LayupError error;
   if (!parse_layup_code(code, layup, error)) throw RowError{"layup: " + error.message};
@@ -151,8 +152,9 @@ void read_row(const RowReader& row, const MaterialSet& materials, LaminateProble
   p.delta_moisture = row.number(Input::moisture, "moisture").value_or(0.0f);
 }
 
-void write_constants(const LaminateProblem& p, std::vector<std::string>& out) {
+void write_constants(const LaminateProblem& p, CsvDialect dialect, std::vector<std::string>& out) {
   const MembraneConstants c = membrane_constants(p);
+  auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
   out[kEx] = real_text(c.ex);
   out[kEy] = real_text(c.ey);
   out[kGxy] = real_text(c.gxy);
@@ -182,10 +184,11 @@ bool is_plain_file_name(const std::string& name) {
 }
 
 RowAnalyser::RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
-                         std::string envelope_folder)
+                         std::string envelope_folder, CsvDialect dialect)
     : columns_(columns),
       materials_(materials),
       envelope_folder_(std::move(envelope_folder)),
+      dialect_(dialect),
       record_(std::make_unique<LaminateProblem>()) {}
 
 RowAnalyser::~RowAnalyser() = default;
@@ -197,7 +200,8 @@ void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowR
   result.envelope_text.clear();
   std::vector<std::string>& out = result.fields;
   LaminateProblem& p = *record_;
-  const RowReader reader(fields, columns_);
+  const RowReader reader(fields, columns_, dialect_);
+  auto real_text = [this](float value) { return csv_number_text(value, dialect_); };
   try {
     if (fields.size() != columns_.count) {
       throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
@@ -207,7 +211,7 @@ void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowR
     const auto envelope = reader.field(Input::envelope);
     if (!envelope || trimmed(*envelope).empty()) {
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
-      write_constants(p, out);
+      write_constants(p, dialect_, out);
       if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
         out[kStatus] = "fails without load";
       } else if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
@@ -238,7 +242,7 @@ void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowR
     p.envelope_second = second;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) p.unit_loads(j) = 0;
     const EnvelopeSolution s = solve_envelope_in_place(p);
-    write_constants(p, out);
+    write_constants(p, dialect_, out);
     if (s.fails_without_load) {
       out[kStatus] = "fails without load";
       return;

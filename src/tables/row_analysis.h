@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "problem/problem.h"
+#include "records/csv.h"
 #include "tables/table_columns.h"
 
 namespace quarven::tables {
@@ -35,9 +36,10 @@ struct RowResult {
 class RowAnalyser {
  public:
   // envelope_folder: how the envelope_file column names the folder of the
-  // envelope files ("" for the working folder, else ending with '/').
+  // envelope files ("" for the working folder, else ending with '/');
+  // dialect: the table's, for the numbers read and written.
   RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
-              std::string envelope_folder);
+              std::string envelope_folder, CsvDialect dialect = kCommaCsv);
   ~RowAnalyser();
   RowAnalyser(const RowAnalyser&) = delete;
   RowAnalyser& operator=(const RowAnalyser&) = delete;
@@ -50,6 +52,7 @@ class RowAnalyser {
   const TableColumns& columns_;
   const MaterialSet& materials_;
   std::string envelope_folder_;
+  CsvDialect dialect_;
   std::unique_ptr<LaminateProblem> record_;
 };
 

@@ -59,10 +59,11 @@ bool read_block(CsvReader& reader, Block& block, long& next_number, long long& b
 class WorkerPool {
  public:
   WorkerPool(int threads, const TableColumns& columns, const MaterialSet& materials,
-             const std::string& envelope_folder, size_t input_columns)
-      : input_columns_(input_columns) {
+             const std::string& envelope_folder, size_t input_columns, CsvDialect dialect)
+      : input_columns_(input_columns), dialect_(dialect) {
     for (int t = 0; t < threads; ++t) {
-      analysers_.push_back(std::make_unique<RowAnalyser>(columns, materials, envelope_folder));
+      analysers_.push_back(
+          std::make_unique<RowAnalyser>(columns, materials, envelope_folder, dialect));
     }
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(t); });
   }
@@ -156,11 +157,12 @@ class WorkerPool {
     }
     for (const std::string& field : result.fields) fields.push_back(field);
     row.output.clear();
-    append_csv_record(row.output, std::span<const std::string_view>(fields));
+    append_csv_record(row.output, std::span<const std::string_view>(fields), dialect_);
     row.error = result.error;
   }
 
   size_t input_columns_;
+  CsvDialect dialect_;
   std::vector<std::unique_ptr<RowAnalyser>> analysers_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
@@ -243,7 +245,7 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
 RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
                      const MaterialSet& materials, const RunSettings& settings) {
   RunSummary summary;
-  CsvReader reader(table);
+  CsvReader reader(table, {}, settings.dialect);
   CsvRecord header;
   TableColumns columns;
   std::string problem;
@@ -260,13 +262,15 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
     return summary;
   }
 
+  summary.dialect = reader.dialect();
   std::string text;
   std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
   names.insert(names.end(), kResultColumns.begin(), kResultColumns.end());
-  append_csv_record(text, std::span<const std::string_view>(names));
+  append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
   out << text;
 
-  WorkerPool pool(settings.threads, columns, materials, settings.envelope_folder, columns.count);
+  WorkerPool pool(settings.threads, columns, materials, settings.envelope_folder, columns.count,
+                  summary.dialect);
   Progress progress(errors, settings.progress, settings.table_bytes);
   Block blocks[2];
   long next_number = 1;

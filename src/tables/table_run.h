@@ -3,9 +3,11 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "records/csv.h"
 #include "tables/row_analysis.h"
 
 namespace quarven::tables {
@@ -16,12 +18,16 @@ struct RunSettings {
   std::string table_name = "-";      // names the table in messages
   long long table_bytes = -1;        // the table's size when known, for the time left
   bool progress = false;             // a progress line on `errors`, redrawn a few times a second
+  // The table's dialect, which the results take too; nothing: guessed from
+  // the header line.
+  std::optional<CsvDialect> dialect = std::nullopt;
 };
 
 struct RunSummary {
   long rows = 0;
   long error_rows = 0;
   bool table_unusable = false;  // nothing could be read (no header, no layup column, ...)
+  CsvDialect dialect;           // the table's, given or guessed
 };
 
 // Reads the table from `table`, writes the result table to `out` and the
