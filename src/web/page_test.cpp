@@ -329,6 +329,7 @@ TEST(WebPage, PlyTableStandsWhileOtherFieldsAreWrong) {
   form["e11_1"] = "x";
   const Analysis one = analyse_form(form);
   EXPECT_EQ(one.outcome, Outcome::invalid);
+  ASSERT_EQ(one.plies.size(), 4u);
   EXPECT_EQ(one.plies[3].thickness, "0.125");
   EXPECT_EQ(one.total_thickness, "0.5");
 }
@@ -405,6 +406,12 @@ TEST(WebPage, DataFilesOpenIntoTheFormAndSaveBackByteForByte) {
   Form distinct_strengths = form;
   for (const auto& [name, value] : strengths.fields) distinct_strengths[name] = value;
   EXPECT_EQ(save_data_file(DataFile::strengths, distinct_strengths).content, distinct);
+  // LAMINATE is marked symmetric only when its plies mirror: an even count.
+  for (const char* code : {"0/90", "0/90/0", "[0/45]2"}) {
+    Form plain = form;
+    plain["layup"] = code;
+    EXPECT_TRUE(save_data_file(DataFile::laminate, plain).content.starts_with("N\r\n")) << code;
+  }
   // What the form holds analyses as the page opens.
   Form opened_example = example_form();
   for (const auto& [name, value] : form) opened_example[name] = value;
