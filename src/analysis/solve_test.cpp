@@ -100,6 +100,28 @@ TEST(SolveProblem, MembraneConstantsOfTheQuasiIsotropicLaminate) {
   EXPECT_NEAR(c.gxy, c.ex / (2 * (1 + c.nuxy)), 0.5f);  // isotropic in the plane
 }
 
+// A single ply along and across x: the laminate's constants are the ply's
+// own, Ex the fibre modulus at 0 and the transverse one at 90 degrees.
+TEST(SolveProblem, MembraneConstantsOfASinglePlyAlongAndAcrossX) {
+  const double e11 = 181000, e22 = 10300, nu12 = 0.28, g12 = 7170;
+  const struct {
+    float angle;
+    double ex, ey, nuxy;
+  } cases[] = {{0, e11, e22, nu12}, {90, e22, e11, nu12 * e22 / e11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    auto input = example_problem(TSAI_WU);
+    input->ply_count = 1;
+    input->symmetric = 'N';
+    input->plies(1).angle_deg = c.angle;
+    const MembraneConstants m = membrane_constants(*solve_given_loads(*input).state);
+    EXPECT_NEAR(m.ex, c.ex, c.ex * 1e-5);
+    EXPECT_NEAR(m.ey, c.ey, c.ey * 1e-5);
+    EXPECT_NEAR(m.gxy, g12, g12 * 1e-5);
+    EXPECT_NEAR(m.nuxy, c.nuxy, c.nuxy * 1e-4);
+  }
+}
+
 // A record reused for another problem gives what a fresh one gives, bit for bit.
 TEST(SolveProblem, AReusedRecordForgetsTheProblemBefore) {
   auto big = example_problem(MAXIMUM_STRESS);

@@ -100,7 +100,7 @@ TEST(LayupCode, TakesSixtyPliesAndCountsBeforeExpanding) {
   Layup layup;
   LayupError error;
   ASSERT_TRUE(parse_layup_code("[0/\u00b145/90_2]6s", layup, error)) << error.message;
-  EXPECT_EQ(layup.plies.size(), 60u);
+  ASSERT_EQ(layup.plies.size(), 60u);
   EXPECT_EQ(layup.plies[29].angle_deg, 90.0f);
   EXPECT_EQ(layup.plies[30].angle_deg, 90.0f);
   EXPECT_EQ(layup.plies[59].angle_deg, 0.0f);

@@ -35,6 +35,19 @@ EnvelopeCurve example_envelope(const std::string& name, int criterion, float moi
   return {name, std::get<EnvelopeFile>(read_result_file(text.str(), name))};
 }
 
+// The start tags of the elements `<tag` inside the group with this id.
+std::vector<std::string> tags_in_group(const std::string& svg, std::string_view id,
+                                       std::string_view tag) {
+  const size_t from = svg.find("<g id=\"" + std::string(id) + "\"");
+  const std::string group = svg.substr(from, svg.find("</g>", from) - from);
+  std::vector<std::string> found;
+  const std::string start = "<" + std::string(tag) + " ";
+  for (size_t at = group.find(start); at != std::string::npos; at = group.find(start, at + 1)) {
+    found.push_back(group.substr(at, group.find('>', at) - at + 1));
+  }
+  return found;
+}
+
 bool inside_frame(const std::pair<double, double>& p) {
   return p.first >= kLeft && p.first <= kRight && p.second >= kTop && p.second <= kBottom;
 }
@@ -77,6 +90,14 @@ TEST(ComparePicture, ThreeCriteriaOneCurveEach) {
   EXPECT_EQ(texts_of_class(svg, "legend-entry"),
             (std::vector<std::string>{"Maximum stress", "Tsai-Hill", "Tsai-Wu"}));
   EXPECT_TRUE(texts_of_class(svg, "legend-file").empty());
+  // Each legend entry's line sample is drawn as the curve it names.
+  const auto samples = tags_in_group(svg, "legend", "line");
+  ASSERT_EQ(samples.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(attribute(samples[i], "stroke"), attribute(paths[i], "stroke")) << i;
+    EXPECT_EQ(attribute(samples[i], "stroke-dasharray"), attribute(paths[i], "stroke-dasharray"))
+        << i;
+  }
   // No ply markers and no measured points.
   EXPECT_EQ(svg.find("class=\"ply-"), std::string::npos);
   EXPECT_EQ(svg.find("Failing ply"), std::string::npos);
@@ -158,6 +179,17 @@ TEST(ComparePicture, MeasuredPointsOverTheCurves) {
   EXPECT_EQ(testing::marker_count(attribute(markers[1], "d")), 2u);
   EXPECT_NE(attribute(markers[0], "d").find('a'), std::string::npos);  // circles
   EXPECT_EQ(attribute(markers[1], "d").find('a'), std::string::npos);  // squares
+  // The legend's marker of each file has the shape of that file's points.
+  const auto legend_markers = tags_in_group(svg, "legend", "path");
+  ASSERT_EQ(legend_markers.size(), 2u);
+  for (size_t f = 0; f < 2; ++f) {
+    const auto sample = testing::markers_of(attribute(legend_markers[f], "d"), 4.2);
+    ASSERT_EQ(sample.size(), 1u);
+    ASSERT_TRUE(sample[0].shape.has_value());
+    for (const auto& point : testing::markers_of(attribute(markers[f], "d"), 4.2)) {
+      EXPECT_EQ(point.shape, sample[0].shape) << f;
+    }
+  }
   const auto entries = texts_of_class(svg, "legend-entry");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[1], "tests.csv");

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +96,77 @@ TEST(EnvelopePicture, EveryPointLiesWhereTheAxesPutItsValues) {
       ASSERT_GE(points[i].y, kFrameTop);
       ASSERT_LE(points[i].y, kFrameBottom);
     }
+  }
+}
+
+// Each marker sits on a point of the curve where its ply fails, in the
+// shape of that point's failure type (maximum stress) or of its ply (the
+// others), as the legend shows them; every point where the failing ply or
+// type changes is marked.
+TEST(EnvelopePicture, MarkersStandOnThePointsTheyNameAsTheLegendShows) {
+  const struct {
+    int criterion, first, second;
+  } cases[] = {{MAXIMUM_STRESS, 1, 6}, {MAXIMUM_STRESS, 3, 5}, {TSAI_WU, 3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "criterion " << c.criterion << ", plane " << c.first << "-" << c.second);
+    const auto file = std::get<EnvelopeFile>(
+        read_result_file(testing::envelope_text(c.criterion, c.first, c.second), "Envelop.txt"));
+    const std::vector<SvgElement> elements = testing::svg_elements(draw_envelope(file));
+    std::vector<testing::PathPoint> curve;
+    std::map<std::string, const SvgElement*> ply_markers;  // by class
+    // The legend: a swatch (path) then its text, for plies and failure types.
+    std::map<std::string, const SvgElement*> swatches;
+    const SvgElement* swatch = nullptr;
+    for (const SvgElement& e : elements) {
+      if (e.has("id", "envelope")) curve = testing::path_points(e.attributes.at("d"));
+      if (e.tag == "path" && e.within == "markers") ply_markers[e.attributes.at("class")] = &e;
+      if (e.within != "legend") continue;
+      if (e.tag == "path") swatch = &e;
+      if (e.tag == "text" && swatch != nullptr) {
+        swatches[e.text] = swatch;
+        swatch = nullptr;
+      }
+    }
+    ASSERT_EQ(curve.size(), file.points.size());
+    auto shape_in_legend = [&](const std::string& entry) -> std::optional<MarkerShape> {
+      const auto found = swatches.find(entry);
+      if (found == swatches.end()) return std::nullopt;
+      const auto shapes = testing::markers_of(found->second->attributes.at("d"), 3.4);
+      return shapes.size() == 1 ? shapes[0].shape : std::nullopt;
+    };
+
+    std::set<size_t> marked;
+    for (const auto& [name, path] : ply_markers) {
+      const std::string ply = name.substr(name.find('-') + 1);
+      SCOPED_TRACE(name);
+      const auto legend = swatches.find("Ply " + ply);
+      ASSERT_NE(legend, swatches.end());
+      EXPECT_EQ(legend->second->attributes.at("fill"), path->attributes.at("fill"));
+      EXPECT_EQ(legend->second->attributes.at("stroke"), path->attributes.at("stroke"));
+      for (const testing::Marker& m : testing::markers_of(path->attributes.at("d"), 3.4)) {
+        ASSERT_TRUE(m.shape.has_value());
+        std::optional<size_t> point;
+        for (size_t i = 0; i < curve.size() && !point; ++i) {
+          if (std::to_string(file.points[i].ply) == ply && std::fabs(curve[i].x - m.x) < 0.02 &&
+              std::fabs(curve[i].y - m.y) < 0.02) {
+            point = i;
+          }
+        }
+        ASSERT_TRUE(point.has_value())
+            << "a marker at " << m.x << " " << m.y << " on no point where ply " << ply << " fails";
+        marked.insert(*point);
+        const std::string entry = file.max_stress ? file.points[*point].failure : "Ply " + ply;
+        EXPECT_EQ(m.shape, shape_in_legend(entry)) << entry;
+      }
+    }
+    for (size_t i = 0; i < file.points.size(); ++i) {
+      if (i == 0 || file.points[i].ply != file.points[i - 1].ply ||
+          file.points[i].failure != file.points[i - 1].failure) {
+        EXPECT_TRUE(marked.count(i) == 1) << "point " << i + 1 << " unmarked";
+      }
+    }
+    EXPECT_GT(marked.size(), 100u);
   }
 }
 

@@ -104,7 +104,7 @@ TEST(ResultsTable, SweepByAColumnOfTheUser) {
   EXPECT_EQ(labels(read_sweep(results, "r.csv", {"theta", "load_factor", "family"})),
             (std::vector<std::string>{"b", "a", "(empty)"}));
   Sweep by_criterion = read_sweep(results, "r.csv", {"theta"});
-  EXPECT_EQ(labels(by_criterion), std::vector<std::string>{"Tsai-Wu"});
+  ASSERT_EQ(labels(by_criterion), std::vector<std::string>{"Tsai-Wu"});
   EXPECT_EQ(by_criterion.series[0].points.size(), 5u);
   EXPECT_EQ(by_criterion.by_label, "criterion");
 }

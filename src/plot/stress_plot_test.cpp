@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,33 @@ TEST(StressPicture, EachPanelDrawsItsComponentFromBottomToTopFace) {
     const PlyFaces& failing = panel.plies[size_t(report.critical_ply - 1)];
     EXPECT_NEAR(band->number("y"), z(failing.z_top), 0.05);
     EXPECT_NEAR(band->number("y") + band->number("height"), z(failing.z_bottom), 0.05);
+  }
+}
+
+// Under six unit loads that all differ, the caption names each failure
+// load by its own resultant.
+TEST(StressPicture, EachFailureLoadIsNamedByItsResultant) {
+  auto problem = fixtures::example_problem(TSAI_WU);
+  problem->ply_count = 5;
+  problem->symmetric = 'N';
+  const float loads[6] = {1, -0.4f, 0.25f, 0.06f, -0.03f, 0.015f};
+  for (int j = 1; j <= 6; ++j) problem->unit_loads(j) = loads[j - 1];
+  const GivenLoadsSolution solved = solve_given_loads(*problem);
+  const auto report =
+      std::get<StressReport>(read_result_file(testing::report_text(solved), "Answer.txt"));
+  std::vector<std::string> caption;
+  for (const SvgElement& e : testing::svg_elements(draw_stresses(report))) {
+    if (e.within == "caption" && e.tag == "text") caption.push_back(e.text);
+  }
+  ASSERT_EQ(caption.size(), 8u);
+  const char* labels[] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
+  for (size_t j = 0; j < 6; ++j) {
+    SCOPED_TRACE(labels[j]);
+    const std::string& entry = caption[2 + j];
+    ASSERT_TRUE(entry.starts_with(std::string(labels[j]) + " ")) << entry;
+    const double value = std::stod(entry.substr(4));
+    const double expected = solved.failure_loads(static_cast<int>(j + 1));
+    EXPECT_NEAR(value, expected, std::fabs(expected) * 5e-3);  // three digits printed
   }
 }
 

@@ -78,6 +78,44 @@ TEST(SweepPicture, ALineWithMarkersPerCriterion) {
 
   EXPECT_EQ(texts_of_class(svg, "legend-entry"),
             (std::vector<std::string>{"Maximum stress", "Tsai-Hill", "Tsai-Wu"}));
+  // Each marker sits on a point of its own line and is filled in the line's
+  // colour; each legend entry shows the line's stroke and dash and its marker.
+  const size_t legend_at = svg.find("<g id=\"legend\"");
+  const std::string legend = svg.substr(legend_at, svg.find("</g>", legend_at) - legend_at);
+  std::vector<std::string> samples, sample_markers;
+  for (size_t at = legend.find("<line "); at != std::string::npos;
+       at = legend.find("<line ", at + 1)) {
+    samples.push_back(legend.substr(at, legend.find('>', at) - at + 1));
+  }
+  for (size_t at = legend.find("<path "); at != std::string::npos;
+       at = legend.find("<path ", at + 1)) {
+    sample_markers.push_back(legend.substr(at, legend.find('>', at) - at + 1));
+  }
+  ASSERT_EQ(samples.size(), 3u);
+  ASSERT_EQ(sample_markers.size(), 3u);
+  std::set<MarkerShape> shapes;
+  for (size_t s = 0; s < 3; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(attribute(samples[s], "stroke"), attribute(lines[s], "stroke"));
+    EXPECT_EQ(attribute(samples[s], "stroke-dasharray"), attribute(lines[s], "stroke-dasharray"));
+    EXPECT_EQ(attribute(sample_markers[s], "fill"), attribute(lines[s], "stroke"));
+    EXPECT_EQ(attribute(markers[s], "fill"), attribute(lines[s], "stroke"));
+    const auto sample = testing::markers_of(attribute(sample_markers[s], "d"), 3.4);
+    ASSERT_EQ(sample.size(), 1u);
+    ASSERT_TRUE(sample[0].shape.has_value());
+    shapes.insert(*sample[0].shape);
+    const auto vertices = path_points(attribute(lines[s], "d"));
+    for (const auto& marker : testing::markers_of(attribute(markers[s], "d"), 3.4)) {
+      EXPECT_EQ(marker.shape, sample[0].shape);
+      EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(),
+                              [&](const auto& v) {
+                                return std::fabs(v.first - marker.x) < 0.02 &&
+                                       std::fabs(v.second - marker.y) < 0.02;
+                              }))
+          << "a marker off its line at " << marker.x << " " << marker.y;
+    }
+  }
+  EXPECT_EQ(shapes.size(), 3u);
   EXPECT_NE(svg.find(">theta</text>"), std::string::npos);
   EXPECT_NE(svg.find("id=\"x-label\""), std::string::npos);
   EXPECT_NE(svg.find(">load_factor</text>"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"
 #include "support/example_problem.h"
+#include "support/laminate_fixture.h"
 
 namespace quarven::web {
 namespace {
@@ -107,7 +109,7 @@ TEST(WebPage, MaximumStressNamesTheModeAndAnUnmirroredLaminateIsNotSymmetric) {
   EXPECT_EQ(a.answer_file, answer_of(*p));
 }
 
-TEST(WebPage, ResidualFailureAndNoFailure) {
+TEST(WebPage, ResidualFailureAndABentPly) {
   Form hot = example_form();
   hot["service"] = "-2000";  // cooled so far that the matrix cracks unloaded
   const Analysis cracked = analyse_form(hot);
@@ -122,11 +124,139 @@ TEST(WebPage, ResidualFailureAndNoFailure) {
   shear_free["stress_free"] = "21";
   shear_free["moisture"] = "0";
   shear_free["criterion"] = "1";
-  // A single ply bent by Mxx: maximum stress always finds a failure; the
-  // report is written all the same, as the console writes it.
+  // A single ply bent by Mxx: its fibres break at a face, the report as
+  // the library writes it for the same problem.
   const Analysis bent = analyse_form(shear_free);
-  EXPECT_TRUE(bent.outcome == Outcome::failure || bent.outcome == Outcome::no_failure);
-  EXPECT_FALSE(bent.answer_file.empty());
+  EXPECT_EQ(bent.outcome, Outcome::failure) << bent.message;
+  EXPECT_EQ(bent.failure_mode, "FIBER");
+  auto p = fixtures::example_problem(MAXIMUM_STRESS);
+  p->ply_count = 1;
+  p->symmetric = 'N';
+  p->unit_loads(1) = 0;
+  p->unit_loads(4) = 1;
+  p->stress_free_temperature = 21;
+  p->delta_moisture = 0;
+  EXPECT_EQ(bent.answer_file, answer_of(*p));
+  EXPECT_EQ(bent.load_factor.exact, figure(solve_given_loads(*p).load_factor).exact);
+}
+
+// A problem in which every field holds its own value: two materials whose
+// nine properties all differ, an unmirrored laminate of both, six unit
+// loads of different sizes and signs, two temperatures and a moisture
+// change. Any field read into another's place changes the report.
+Form distinct_form() {
+  return read_form(
+      "materials=2\n"
+      "e11_1=140000\ne22_1=9000\nnu12_1=0.31\ng12_1=5200\n"
+      "alpha11_1=-0.3E-6\nalpha22_1=28E-6\nbeta11_1=0.0004\nbeta22_1=0.0052\nthickness_1=0.14\n"
+      "sig11t_1=2100\nsig11c_1=1300\nsig22t_1=55\nsig22c_1=190\nsig12_1=85\n"
+      "e11_2=39000\ne22_2=8100\nnu12_2=0.26\ng12_2=4100\n"
+      "alpha11_2=8.6E-6\nalpha22_2=21E-6\nbeta11_2=0.0002\nbeta22_2=0.0061\nthickness_2=0.2\n"
+      "sig11t_2=1050\nsig11c_2=610\nsig22t_2=31\nsig22c_2=118\nsig12_2=72\n"
+      "layup=0/30:2/-45/75:2/90\n"
+      "analysis=loads\nnxx=1\nnyy=-0.4\nnxy=0.25\nmxx=0.06\nmyy=-0.03\nmxy=0.015\n"
+      "first=3\nsecond=5\nstress_free=130\nservice=-10\nmoisture=0.7\ncriterion=3\n");
+}
+
+// The same problem filled in directly, as a program using the library would.
+std::unique_ptr<LaminateProblem> distinct_problem(int criterion) {
+  testing::LaminateBuilder builder;
+  const int carbon = builder.material(
+      {140000.0f, 9000.0f, 0.31f, 5200.0f, -0.3E-6f, 28E-6f, 0.0004f, 0.0052f, 0.14f},
+      {2100.0f, 1300.0f, 55.0f, 190.0f, 85.0f});
+  const int glass =
+      builder.material({39000.0f, 8100.0f, 0.26f, 4100.0f, 8.6E-6f, 21E-6f, 0.0002f, 0.0061f, 0.2f},
+                       {1050.0f, 610.0f, 31.0f, 118.0f, 72.0f});
+  builder.plies(carbon, {0}).plies(glass, {30}).plies(carbon, {-45}).plies(glass, {75});
+  builder.plies(carbon, {90}).temperatures(130.0f, -10.0f).moisture(0.7f);
+  auto p = builder.build_input();
+  p->criterion = criterion;
+  p->symmetric = 'N';
+  const float loads[6] = {1.0f, -0.4f, 0.25f, 0.06f, -0.03f, 0.015f};
+  for (int j = 1; j <= 6; ++j) p->unit_loads(j) = loads[j - 1];
+  p->envelope_first = 3;
+  p->envelope_second = 5;
+  return p;
+}
+
+TEST(WebPage, EveryFieldReachesTheAnalysisAsItself) {
+  for (int criterion : {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU}) {
+    SCOPED_TRACE(criterion);
+    Form form = distinct_form();
+    form["criterion"] = std::to_string(criterion);
+    const Analysis a = analyse_form(form);
+    ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+    const auto p = distinct_problem(criterion);
+    const GivenLoadsSolution s = solve_given_loads(*p);
+    EXPECT_EQ(a.answer_file, answer_of(*p));
+    EXPECT_EQ(a.load_factor.exact, figure(s.load_factor).exact);
+    EXPECT_EQ(a.critical_ply, s.critical_ply);
+    for (int j = 1; j <= 6; ++j) {
+      EXPECT_EQ(a.failure_loads[static_cast<size_t>(j - 1)].exact, figure(s.failure_loads(j)).exact)
+          << j;
+    }
+  }
+  // The envelope of a plane whose four axis factors all differ, each in its place.
+  Form form = distinct_form();
+  form["analysis"] = "envelope";
+  const Analysis e = analyse_form(form);
+  ASSERT_EQ(e.outcome, Outcome::envelope) << e.message;
+  const auto p = distinct_problem(TSAI_WU);
+  const EnvelopeSolution s = solve_envelope(*p);
+  EXPECT_EQ(e.envelope_file, envelope_of(*p));
+  const float expected[4] = {s.first_plus, s.first_minus, s.second_plus, s.second_minus};
+  std::set<std::string> apart;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(e.axis_factors[i].exact, figure(expected[i]).exact) << i;
+    apart.insert(e.axis_factors[i].exact);
+  }
+  EXPECT_EQ(apart.size(), 4u);
+  EXPECT_EQ(e.first_label, "Nxy");
+  EXPECT_EQ(e.second_label, "Myy");
+}
+
+// Each strength of each material governs one case: a single ply under
+// maximum stress, loaded along or across its fibres, in tension,
+// compression or shear, with no temperature or moisture change.
+TEST(WebPage, EachStrengthGovernsItsOwnFailure) {
+  const struct {
+    const char* layup;
+    const char* load;
+    float value;
+    const char* mode;
+  } cases[] = {
+      {"0", "nxx", 1, "FIBER"},    {"0", "nxx", -1, "FIBER"},   {"0", "nyy", 1, "MATRIX"},
+      {"0", "nyy", -1, "MATRIX"},  {"0", "nxy", 1, "SHEAR"},    {"0:2", "nxx", 1, "FIBER"},
+      {"0:2", "nxx", -1, "FIBER"}, {"0:2", "nyy", 1, "MATRIX"}, {"0:2", "nyy", -1, "MATRIX"},
+      {"0:2", "nxy", 1, "SHEAR"},
+  };
+  std::set<std::string> factors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layup) + " " + c.load + " " + std::to_string(c.value));
+    Form form = distinct_form();
+    form["layup"] = c.layup;
+    form["criterion"] = "1";
+    form["service"] = form["stress_free"];
+    form["moisture"] = "0";
+    for (const char* load : {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"}) form[load] = "0";
+    form[c.load] = c.value > 0 ? "1" : "-1";
+    const Analysis a = analyse_form(form);
+    ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+    auto p = distinct_problem(MAXIMUM_STRESS);
+    p->ply_count = 1;
+    p->plies(1).material = c.layup[1] == ':' ? 2 : 1;
+    p->plies(1).angle_deg = 0;
+    p->service_temperature = p->stress_free_temperature;
+    p->delta_moisture = 0;
+    for (int j = 1; j <= 6; ++j) p->unit_loads(j) = 0;
+    const int j = std::string(c.load) == "nxx" ? 1 : std::string(c.load) == "nyy" ? 2 : 3;
+    p->unit_loads(j) = c.value;
+    const GivenLoadsSolution s = solve_given_loads(*p);
+    EXPECT_EQ(a.load_factor.exact, figure(s.load_factor).exact);
+    EXPECT_EQ(a.failure_mode, c.mode);
+    factors.insert(a.load_factor.exact);
+  }
+  EXPECT_EQ(factors.size(), std::size(cases));  // ten strengths, ten factors
 }
 
 struct BadField {
@@ -199,6 +329,7 @@ TEST(WebPage, PlyTableStandsWhileOtherFieldsAreWrong) {
   form["e11_1"] = "x";
   const Analysis one = analyse_form(form);
   EXPECT_EQ(one.outcome, Outcome::invalid);
+  ASSERT_EQ(one.plies.size(), 4u);
   EXPECT_EQ(one.plies[3].thickness, "0.125");
   EXPECT_EQ(one.total_thickness, "0.5");
 }
@@ -259,6 +390,27 @@ TEST(WebPage, DataFilesOpenIntoTheFormAndSaveBackByteForByte) {
     const FileSaving saved = save_data_file(file.kind, form);
     ASSERT_TRUE(saved.ok) << saved.message;
     EXPECT_EQ(saved.content, file.bytes);
+  }
+  // Strengths that all differ, each into its own field and back to its place.
+  const std::string_view distinct =
+      "           1\r\n"
+      "   2100.000       1300.000       55.00000       190.0000       85.00000    \r\n";
+  const FileOpening strengths = open_data_file(DataFile::strengths, distinct, form);
+  ASSERT_TRUE(strengths.ok) << strengths.message;
+  EXPECT_EQ(strengths.fields,
+            (std::vector<std::pair<std::string, std::string>>{{"sig11t_1", "2100"},
+                                                              {"sig11c_1", "1300"},
+                                                              {"sig22t_1", "55"},
+                                                              {"sig22c_1", "190"},
+                                                              {"sig12_1", "85"}}));
+  Form distinct_strengths = form;
+  for (const auto& [name, value] : strengths.fields) distinct_strengths[name] = value;
+  EXPECT_EQ(save_data_file(DataFile::strengths, distinct_strengths).content, distinct);
+  // LAMINATE is marked symmetric only when its plies mirror: an even count.
+  for (const char* code : {"0/90", "0/90/0", "[0/45]2"}) {
+    Form plain = form;
+    plain["layup"] = code;
+    EXPECT_TRUE(save_data_file(DataFile::laminate, plain).content.starts_with("N\r\n")) << code;
   }
   // What the form holds analyses as the page opens.
   Form opened_example = example_form();

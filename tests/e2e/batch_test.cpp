@@ -2,12 +2,21 @@
 // material files, threads, the output file, GNU parallel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/solve.h"
 #include "analysis_runs.h"
+#include "records/number_text.h"
+#include "reports/envelope_report.h"
 #include "run_quarven.h"
+#include "support/example_problem.h"
 
 namespace quarven::e2e {
 namespace {
@@ -74,6 +83,154 @@ TEST(Batch, ExampleLaminateGivenLoadsAndEnvelopeRows) {
   copy_example_files(console);
   ASSERT_EQ(run_quarven(console.path(), envelope_run(1, 2, 3)).exit_status, 0);
   EXPECT_TRUE(folder.read_file("example.txt") == console.read_file("Envelop.txt"));
+}
+
+std::string shortest(float value) {
+  char buffer[kMaxNumberText];
+  return std::string(write_shortest(buffer, value));
+}
+
+// The result columns of a given-loads row, from the library's own solution.
+std::string expected_results(const LaminateProblem& p) {
+  const GivenLoadsSolution s = solve_given_loads(p);
+  const MembraneConstants c = membrane_constants(*s.state);
+  const char* modes[] = {"", "FIBER", "MATRIX", "SHEAR"};
+  std::string out = shortest(s.load_factor) + "," + std::to_string(s.critical_ply) + "," +
+                    (p.criterion == MAXIMUM_STRESS ? modes[s.failure_mode] : "");
+  for (int j = 1; j <= 6; ++j) out.append(",").append(shortest(s.failure_loads(j)));
+  for (float v : {c.ex, c.ey, c.gxy, c.nuxy}) out.append(",").append(shortest(v));
+  return out + ",,,,,,ok";
+}
+
+// The example material in an unbalanced, unmirrored laminate: Ex and Ey,
+// the six failure loads, the two temperatures all differ, so that no
+// column can stand in for another unseen.
+std::unique_ptr<LaminateProblem> lopsided_problem(int criterion) {
+  auto p = fixtures::example_problem(criterion);
+  p->symmetric = 'N';
+  p->ply_count = 5;
+  const float angles[] = {0, 30, -60, 90, 15};
+  for (int k = 1; k <= 5; ++k) p->plies(k).angle_deg = angles[k - 1];
+  const float loads[] = {1, -0.4f, 0.25f, 0.06f, -0.03f, 0.015f};
+  for (int j = 1; j <= 6; ++j) p->unit_loads(j) = loads[j - 1];
+  return p;
+}
+
+// Each input column reaches the analysis as itself, and each one left out
+// or empty takes the value the README promises.
+TEST(Batch, EveryColumnAndEveryDefaultReachesTheAnalysis) {
+  const std::string loads = "1,-0.4,0.25,0.06,-0.03,0.015";
+  const std::string all_loads = "layup,Nxx,Nyy,Nxy,Mxx,Myy,Mxy";
+  const std::string layup = "0/30/-60/90/15,";
+  using Edit = std::function<void(LaminateProblem&)>;
+  const struct {
+    const char* name;
+    std::string header, row;
+    Edit edit;
+  } cases[] = {
+      {"every column",
+       all_loads + ",criterion,stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",max-stress,120,21,0.5",
+       [](LaminateProblem& p) { p.criterion = MAXIMUM_STRESS; }},
+      {"criterion 2, the temperatures the other way round",
+       "criterion,service_temperature,moisture,stress_free_temperature," + all_loads,
+       "2,40,0.5,150," + layup + loads,
+       [](LaminateProblem& p) {
+         p.criterion = TSAI_HILL;
+         p.stress_free_temperature = 150;
+         p.service_temperature = 40;
+       }},
+      {"no criterion column: Tsai-Wu",
+       all_loads + ",stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",120,21,0.5", [](LaminateProblem&) {}},
+      {"an empty criterion: Tsai-Wu",
+       all_loads + ",criterion,stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",\" \",120,21,0.5", [](LaminateProblem&) {}},
+      {"the stress-free temperature alone stands for both",
+       all_loads + ",stress_free_temperature,moisture", layup + loads + ",120,0.5",
+       [](LaminateProblem& p) { p.service_temperature = 120; }},
+      {"the service temperature alone stands for both", all_loads + ",service_temperature,moisture",
+       layup + loads + ",21,0.5", [](LaminateProblem& p) { p.stress_free_temperature = 21; }},
+      {"an empty stress-free temperature takes the service one",
+       all_loads + ",stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",,-35,0.5",
+       [](LaminateProblem& p) { p.stress_free_temperature = p.service_temperature = -35; }},
+      {"an empty service temperature takes the stress-free one",
+       all_loads + ",stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",150,,0.5",
+       [](LaminateProblem& p) { p.stress_free_temperature = p.service_temperature = 150; }},
+      {"no temperatures and no moisture: all 0", all_loads, layup + loads,
+       [](LaminateProblem& p) {
+         p.stress_free_temperature = p.service_temperature = 0;
+         p.delta_moisture = 0;
+       }},
+      {"empty moisture: 0", all_loads + ",stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",120,21,", [](LaminateProblem& p) { p.delta_moisture = 0; }},
+      {"missing and empty loads: 0",
+       "layup,Nyy,Mxx,stress_free_temperature,service_temperature,moisture",
+       layup + "-0.4,,120,21,0.5",
+       [](LaminateProblem& p) {
+         for (int j : {1, 3, 4, 5, 6}) p.unit_loads(j) = 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    copy_example_files(folder);
+    const RunResult run = run_batch(folder, {}, c.header + "\n" + c.row + "\n");
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::vector<std::string> records = split_records(run.output);
+    ASSERT_EQ(records.size(), 2u);
+    auto p = lopsided_problem(TSAI_WU);
+    c.edit(*p);
+    EXPECT_EQ(records[1], c.row + "," + expected_results(*p));
+  }
+  // The case of every column: Ex, Ey and every failure load apart.
+  const GivenLoadsSolution s = solve_given_loads(*lopsided_problem(MAXIMUM_STRESS));
+  const MembraneConstants c = membrane_constants(*s.state);
+  EXPECT_NE(c.ex, c.ey);
+  std::set<float> loads_apart;
+  for (int j = 1; j <= 6; ++j) loads_apart.insert(std::fabs(s.failure_loads(j)));
+  EXPECT_EQ(loads_apart.size(), 6u);
+}
+
+// An envelope row: its four axis factors in their columns, its file named
+// after the row's number when no name is given, in the working folder.
+TEST(Batch, EnvelopeRowsFillTheirColumnsAndNameTheirFiles) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult run = run_batch(folder, {},
+                                  "layup,envelope,name,criterion,stress_free_temperature,"
+                                  "service_temperature,moisture\n"
+                                  "0/30/-60/90/15,Nxy-Myy,,max-stress,120,21,0.5\n"
+                                  "0/30/-60/90/15,Mxx-Nyy,mine,tsai-hill,120,21,0.5\n");
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 3u);
+  const struct {
+    int criterion, first, second;
+    const char* file;
+  } rows[] = {{MAXIMUM_STRESS, 3, 5, "1.txt"}, {TSAI_HILL, 4, 2, "mine.txt"}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(rows[i].file);
+    auto p = lopsided_problem(rows[i].criterion);
+    for (int j = 1; j <= 6; ++j) p->unit_loads(j) = 0;
+    p->envelope_first = rows[i].first;
+    p->envelope_second = rows[i].second;
+    const EnvelopeSolution s = solve_envelope(*p);
+    const MembraneConstants c = membrane_constants(*s.state);
+    const std::string tail =
+        ",,,,,,,,," + shortest(c.ex) + "," + shortest(c.ey) + "," + shortest(c.gxy) + "," +
+        shortest(c.nuxy) + "," + shortest(s.first_plus) + "," + shortest(s.first_minus) + "," +
+        shortest(s.second_plus) + "," + shortest(s.second_minus) + "," + rows[i].file + ",ok";
+    EXPECT_TRUE(records[i + 1].ends_with(tail)) << records[i + 1] << "\n" << tail;
+    std::set<float> apart = {s.first_plus, s.first_minus, s.second_plus, s.second_minus};
+    EXPECT_EQ(apart.size(), 4u);
+    std::ostringstream text;
+    write_envelope_file(text, *s.state);
+    ASSERT_TRUE(folder.has_file(rows[i].file));
+    EXPECT_TRUE(folder.read_file(rows[i].file) == text.str());
+  }
 }
 
 TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {

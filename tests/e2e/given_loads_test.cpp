@@ -24,7 +24,7 @@ TEST(GivenLoadsRun, SummaryAndReportOfTheExampleLaminate) {
 
     const std::vector<std::string> out = split_records(run.output);
     const size_t summary = find_record(out, "  HASTA LOS SIGUIENTES VALORES:");
-    ASSERT_LT(summary + 6, out.size());
+    ASSERT_LT(summary + 7, out.size());
     const std::string ply_line = out[summary - 4];  // " LA LAMINA NO  n FALLARIA ..."
     ASSERT_EQ(ply_line.substr(0, 14), " LA LAMINA NO ");
     EXPECT_EQ(ply_line.substr(16), " FALLARIA SI LAS CARGAS UNIDAD");
@@ -37,6 +37,7 @@ TEST(GivenLoadsRun, SummaryAndReportOfTheExampleLaminate) {
                                     " FALLARA SI LAS CARGAS SE INCREMENTAN");
     EXPECT_EQ(out[summary + 2], "    Nxx        Nyy        Nxy        Mxx        Myy        Mxy");
     const std::string failure_loads = out[summary + 3];
+    ASSERT_GT(failure_loads.size(), 55u);
     EXPECT_EQ(failure_loads.substr(10, 34), "  0.000E+00  0.000E+00  0.000E+00 ");
     EXPECT_EQ(failure_loads[55], '-');  // Mxy = -2 x factor
     EXPECT_EQ(out[summary + 6],
@@ -46,6 +47,7 @@ TEST(GivenLoadsRun, SummaryAndReportOfTheExampleLaminate) {
     EXPECT_EQ(out.size(), summary + 9) << "only the pause prompt follows";
 
     const std::vector<std::string> report = split_records(folder.read_file("Answer.txt"));
+    ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "               ***PROGRAMA QUARVEN*****");
     EXPECT_LT(find_record(report, "     EL LAMINADO ES SIMETRICO"), report.size());
     EXPECT_LT(find_record(report, "      3      1     0.125000     -45.00"), report.size());

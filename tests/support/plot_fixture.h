@@ -11,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/solve.h"
+#include "plot/series_style.h"
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"
 #include "support/example_problem.h"
@@ -293,6 +295,44 @@ inline AxisMapping axis_mapping(const std::vector<std::pair<double, double>>& ti
   m.offset = p0 - m.slope * v0;
   for (const auto& [value, pixel] : ticks) m.worst = std::max(m.worst, std::fabs(m(value) - pixel));
   return m;
+}
+
+// One marker outline of path data: its shape, told by the outline's
+// commands after the starting point, and its centre (the starting point
+// less the start of the same shape drawn about the origin); no shape when
+// the outline is none of the marker shapes of `size`.
+struct Marker {
+  std::optional<MarkerShape> shape;
+  double x = 0;
+  double y = 0;
+};
+
+inline std::vector<Marker> markers_of(const std::string& d, double size) {
+  std::vector<Marker> markers;
+  for (size_t at = d.find('M'); at != std::string::npos;) {
+    const size_t next = d.find('M', at + 1);
+    const std::string outline =
+        d.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    char* end = nullptr;
+    const double x = std::strtod(outline.c_str() + 1, &end);
+    const double y = std::strtod(end, &end);
+    const std::string commands(end);
+    Marker marker;
+    for (MarkerShape shape : {MarkerShape::circle, MarkerShape::square, MarkerShape::triangle,
+                              MarkerShape::diamond, MarkerShape::triangle_down}) {
+      const std::string about_origin = marker_outline(shape, 0, 0, size);
+      char* origin_end = nullptr;
+      const double x0 = std::strtod(about_origin.c_str() + 1, &origin_end);
+      const double y0 = std::strtod(origin_end, &origin_end);
+      if (commands == origin_end) {
+        marker = {shape, x - x0, y - y0};
+        break;
+      }
+    }
+    markers.push_back(marker);
+    at = next;
+  }
+  return markers;
 }
 
 }  // namespace quarven::plot::testing

@@ -395,6 +395,40 @@ describe('the page opened from disk', () => {
     noBrowserErrors();
   });
 
+  test('each unit load alone and each column of the result tables, against the console program', async () => {
+    const page = await openPage();
+    const example = await page.evaluate(() => JSON.parse(Module.ccall('quarven_opening_form', 'string', [], [])));
+    // An unmirrored, unbalanced laminate: each load alone fails it differently.
+    const base = { ...example, layup: '0/30/-60/90/15', stress_free: '130', service: '-10', moisture: '0.7', criterion: '1' };
+    const loads = ['nxx', 'nyy', 'nxy', 'mxx', 'myy', 'mxy'];
+    const factors = new Set();
+    for (const [i, load] of loads.entries()) {
+      const problem = { ...base, analysis: 'loads' };
+      for (const k of loads) problem[k] = '0';
+      problem[load] = i % 2 ? '-1' : '1';
+      assert.equal(await checkAgainstConsole(page, problem), 'failure', load);
+      const r = await results(page);
+      r.failureLoads.forEach((f, j) => assert.equal(Number(f.exact) !== 0, j === i, `${load}: column ${j + 1}`));
+      factors.add(r.loadFactor.exact);
+      // The stress table: each ply's bottom face, then its top face, up through the thickness.
+      assert.equal(r.stressRows.length, 10);
+      r.stressRows.forEach((row, k) => {
+        assert.equal(row[1], k % 2 ? 'top' : 'bottom', `row ${k + 1}`);
+        if (k > 0) assert.ok(Number(row[2]) >= Number(r.stressRows[k - 1][2]), `z of row ${k + 1}`);
+      });
+    }
+    assert.equal(factors.size, 6, 'each load alone gives its own factor');
+    assert.deepEqual(await page.$$eval('#failure-loads thead th', cells => cells.map(c => c.textContent)),
+                     ['Nxx', 'Nyy', 'Nxy', 'Mxx', 'Myy', 'Mxy']);
+    // An envelope: the four axis factors, under the names of their axes.
+    assert.equal(await checkAgainstConsole(page, { ...base, analysis: 'envelope', first: '3', second: '5' }), 'envelope');
+    assert.deepEqual(await page.$$eval('#axis-factors thead th', cells => cells.map(c => c.textContent)),
+                     ['Nxy +', 'Nxy −', 'Myy +', 'Myy −']);
+    assert.equal(new Set((await results(page)).axisFactors.map(f => f.exact)).size, 4);
+    await page.close();
+    noBrowserErrors();
+  });
+
   test('a 60-ply envelope is analysed well within 100 ms', async () => {
     const page = await openPage();
     await fill(page, { layup: '[0/±45/90/0]_6s', analysis: 'envelope', first: '1', second: '3', criterion: '3' });
