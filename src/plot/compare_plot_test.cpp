@@ -41,7 +41,8 @@ std::vector<std::string> tags_in_group(const std::string& svg, std::string_view 
   const size_t from = svg.find("<g id=\"" + std::string(id) + "\"");
   const std::string group = svg.substr(from, svg.find("</g>", from) - from);
   std::vector<std::string> found;
-  const std::string start = "<" + std::string(tag) + " ";
+  std::string start(1, '<');
+  start.append(tag).append(1, ' ');
   for (size_t at = group.find(start); at != std::string::npos; at = group.find(start, at + 1)) {
     found.push_back(group.substr(at, group.find('>', at) - at + 1));
   }

@@ -238,7 +238,8 @@ TEST(WebPage, EachStrengthGovernsItsOwnFailure) {
     form["criterion"] = "1";
     form["service"] = form["stress_free"];
     form["moisture"] = "0";
-    for (const char* load : {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"}) form[load] = "0";
+    for (const char* load : {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"})
+      form[load] = std::string(1, '0');
     form[c.load] = c.value > 0 ? "1" : "-1";
     const Analysis a = analyse_form(form);
     ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
