@@ -14,6 +14,7 @@
 #include "batch/batch_run.h"
 #include "input/data_contents.h"
 #include "records/free_form.h"
+#include "records/version.h"
 
 namespace quarven::batch {
 namespace {
@@ -139,7 +140,7 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
       return false;
     }
     if (arg == "--version") {
-      out << "quarven-batch 0.1\n";
+      out << version_line("quarven-batch");
       status = 0;
       return false;
     }
