@@ -107,6 +107,7 @@ grep -q "^pausa-ok" "$work/pause/stdout.txt" || fail "the pause ran no command u
   fail "the pause did not come back after the command"
 
 echo "== $problems random problems through the dialogue"
+results=0
 for ((i = 0; i < problems; i++)); do
   analysis=$((i % 2 + 1))
   criterion=$((i / 2 % 3 + 1))
@@ -145,8 +146,17 @@ for ((i = 0; i < problems; i++)); do
   both "$name" "$answers" quarven
   result=Answer.txt
   ((analysis == 2)) && result=Envelop.txt
-  [[ -s $work/$name.linux/$result ]] || fail "$name: no $result"
+  grep -q "PULSE INTRO PARA TERMINAR" "$work/$name.linux/stdout.txt" ||
+    fail "$name: the dialogue did not reach its end"
+  # A result file, unless the residual stresses alone break a ply.
+  if [[ -s $work/$name.linux/$result ]]; then
+    ((results++)) || true
+  elif ! grep -q "ANTES DE LA APLICACION DE NINGUNA CARGA" "$work/$name.linux/stdout.txt"; then
+    fail "$name: no $result"
+  fi
 done
+
+echo "   $results with a result file, the others failing without load"
 
 echo "== quarven-batch on a table"
 mkdir "$work/batch"
@@ -163,17 +173,17 @@ cp "$lin"/examples/{PROPERTY,FSTRS.DAT} "$work/batch/"
   echo "5,[0/(45/,tsai-wu,1,,,,,,,,"
 } > "$work/batch/table.csv"
 both batch "" quarven-batch table.csv
-grep -q ",ok$" "$work/batch.linux/stdout.txt" || fail "batch: no row analysed"
-[[ -s $work/batch.linux/shear.txt ]] || fail "batch: no envelope file"
+grep -q ",ok.\?$" "$work/batch.linux/stdout.txt" || fail "batch: no row analysed"
+[[ -s $work/batch.linux/shear.txt && -s $work/batch.linux/bending.txt ]] ||
+  fail "batch: no envelope file"
 
 echo "== quarven-plot on the results"
 mkdir "$work/plot"
-cp "$work/example.linux/Answer.txt" "$work/random1.linux/Envelop.txt" "$work/plot/"
-cp "$work/batch.linux"/{stdout.txt,shear.txt} "$work/plot/"
-mv "$work/plot/stdout.txt" "$work/plot/results.csv"
+cp "$work/example.linux/Answer.txt" "$work/batch.linux"/{shear.txt,bending.txt} "$work/plot/"
+cp "$work/batch.linux/stdout.txt" "$work/plot/results.csv"
 both plot "" quarven-plot Answer.txt
 rm -r "$work/plot.linux" "$work/plot.windows"
-both plot "" quarven-plot Envelop.txt -o envelope.svg
+both plot "" quarven-plot shear.txt -o envelope.svg
 rm -r "$work/plot.linux" "$work/plot.windows"
 both plot "" quarven-plot results.csv --x theta -o sweep.svg
 [[ -s $work/plot.linux/sweep.svg ]] || fail "plot: no picture"
