@@ -17,7 +17,7 @@ cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OF
 cmake --build "$linux_build" -j "$jobs" --target commands
 cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF \
   -DQUARVEN_STATIC=ON -DQUARVEN_WERROR=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_EXE_LINKER_FLAGS=-s >/dev/null
 cmake --build "$windows_build" -j "$jobs" --target commands
 
 version=$(cat "$linux_build/version.txt")
@@ -51,8 +51,8 @@ done
 windows=quarven-$version-windows-x86_64
 stage_common "$staging/$windows"
 for command in "${commands[@]}"; do
+  # Stripped by the linker: strip itself would stamp the time into the header.
   install -m 755 "$windows_build/$command.exe" "$staging/$windows/$command.exe"
-  x86_64-w64-mingw32-strip "$staging/$windows/$command.exe"
 done
 
 find "$staging" -exec touch -h -d "@$stamp" {} +
