@@ -2,6 +2,7 @@ SHELL := /bin/bash
 # Two commands for a new machine:
 #   make run    build (Release) if needed, then start the program in run/
 #   make test   build, then the whole test suite through ctest
+#   make dist   the release archives in dist/; make dist-test checks them
 # Missing tools are installed with apt-get when running as root.
 
 BUILD     ?= build
