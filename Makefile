@@ -2,6 +2,7 @@ SHELL := /bin/bash
 # Two commands for a new machine:
 #   make run    build (Release) if needed, then start the program in run/
 #   make test   build, then the whole test suite through ctest
+#   make dist   the release archives in dist/; make dist-test checks them
 # Missing tools are installed with apt-get when running as root.
 
 BUILD     ?= build
@@ -16,7 +17,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = free_form record_writer program table number_text
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
-        deps-web web-lib web-check web deps-web-test web-test web-screenshot
+        deps-web web-lib web-check web deps-web-test web-test web-screenshot \
+        deps-dist dist dist-test man-lint
 
 all: build
 
@@ -50,7 +52,7 @@ deps-test: deps-build
 build-notest: deps-build
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot quarven-batch quarven_core
+	cmake --build $(BUILD) -j $(JOBS) --target commands quarven_core
 
 build: deps-test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=ON $(CMAKE_ARGS) >/dev/null
@@ -174,6 +176,38 @@ web-screenshot: deps-web-test web build-notest
 	QUARVEN_PAGE=$(CURDIR)/$(WEB_BUILD)/quarven.html QUARVEN_BUILD=$(CURDIR)/$(BUILD) \
 	  QUARVEN_SCREENSHOT=$(CURDIR)/docs/web.png \
 	  node --test --test-name-pattern='picture of the page' tests/web/page.test.mjs
+
+# Releases: Debian's MinGW-w64 (the compiler for POSIX threads) for the
+# Windows build, wine to run it, mandoc to check the man pages, zip and unzip.
+APT_PACKAGES_DIST = g++-mingw-w64-x86-64-posix wine wine64 mandoc zip unzip file binutils
+deps-dist: deps-build
+	@missing=""; \
+	for tool in x86_64-w64-mingw32-g++-posix wine mandoc makewhatis zip unzip file readelf; do \
+	  command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+	      --no-install-recommends $(APT_PACKAGES_DIST); \
+	  else \
+	    echo "missing:$$missing. Run: sudo apt-get install $(APT_PACKAGES_DIST)"; exit 1; \
+	  fi; \
+	fi
+
+# dist/: the Linux and Windows archives and SHA256SUMS (the page built first).
+dist: deps-dist web
+	tools/make_dist.sh $(CURDIR)/$(WEB_BUILD)/quarven.html
+
+# Each archive unpacked and run from an empty folder; the Windows commands
+# under wine against the Linux ones on DIST_PROBLEMS random problems.
+DIST_PROBLEMS ?= 60
+dist-test: dist man-lint
+	tests/dist/check_dist.sh $(DIST_PROBLEMS)
+
+# The man pages through mandoc's lint: not one message.
+man-lint: deps-dist
+	tests/dist/lint_man_pages.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes docs/criteria.svg, docs/sweep.svg and docs/design.svg again with the
-# built programs, by the commands shown in README.md:
+# built programs, by the commands shown in docs/quarven-plot.md and docs/design.md:
 #   docs/make_pictures.sh [BUILD_FOLDER]      (default: build)
 # The example data files of examples/ are copied into a temporary folder and
 # the programs run there; only the pictures are written into docs/.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "records/csv.h"
+#include "records/version.h"
 #include "tables/material_files.h"
 #include "tables/table_run.h"
 
@@ -67,7 +68,7 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
       return false;
     }
     if (arg == "--version") {
-      out << "quarven-batch 0.1\n";
+      out << version_line("quarven-batch");
       status = 0;
       return false;
     }

@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "batch/command.h"
+#include "records/version.h"
 
 int main(int argc, char** argv) {
+  quarven::use_binary_standard_streams();
   std::ios::sync_with_stdio(false);
   return quarven::batch::batch_command(argc, argv, std::cin, std::cout, std::cerr);
 }

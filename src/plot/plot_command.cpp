@@ -17,6 +17,7 @@
 #include "plot/series_style.h"
 #include "plot/svg.h"
 #include "plot/table_cells.h"
+#include "records/version.h"
 
 namespace quarven::plot {
 namespace {
@@ -54,6 +55,7 @@ constexpr const char* kHelp =
     "  --thickness        design tables drawn against the thickness, not the plies\n"
     "  --required F       the required load factor, ruled across the picture\n"
     "  -h, --help         show this text\n"
+    "  --version          print the version\n"
     "\n"
     "Exit status: 0 picture written; 1 a file could not be read, drawn or\n"
     "written (no picture is left behind); 2 wrong command line.\n";
@@ -69,6 +71,7 @@ struct Options {
   std::optional<double> required;
   bool thickness = false;
   bool help = false;
+  bool version = false;
 };
 
 // Reads the command line; returns an explanation when it is wrong.
@@ -84,6 +87,8 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "-o" || arg == "--output") {
       if (i + 1 == args.size() || args[i + 1].empty()) return arg + " needs a file name";
       if (!options.output.empty()) return "only one output file can be given";
@@ -117,7 +122,7 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.inputs.push_back(arg);
     }
   }
-  if (options.help) return {};
+  if (options.help || options.version) return {};
   if (options.inputs.empty()) return "no result file given";
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
@@ -313,6 +318,10 @@ int run_plot(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (options.help) {
     out << kUsage << kHelp;
+    return kPlotDone;
+  }
+  if (options.version) {
+    out << version_line("quarven-plot");
     return kPlotDone;
   }
   fs::path output =
