@@ -13,7 +13,7 @@ APT_PACKAGES_BUILD = cmake g++ make
 APT_PACKAGES_TEST  = libgtest-dev parallel
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = free_form record_writer program table number_text
+FUZZ_TARGETS = free_form record_writer program table number_text design
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check web deps-web-test web-test web-screenshot
@@ -50,7 +50,7 @@ deps-test: deps-build
 build-notest: deps-build
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot quarven-batch quarven_core
+	cmake --build $(BUILD) -j $(JOBS) --target quarven quarven-plot quarven-batch quarven-design quarven_core
 
 build: deps-test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=ON $(CMAKE_ARGS) >/dev/null

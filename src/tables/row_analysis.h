@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "problem/problem.h"
+#include "search/search.h"
 #include "tables/table_columns.h"
 
 namespace quarven::tables {
@@ -52,6 +53,12 @@ class RowAnalyser {
   std::string envelope_folder_;
   std::unique_ptr<LaminateProblem> record_;
 };
+
+// A row of a table of load cases read as batch rows read their loads,
+// criterion, temperatures and moisture (the same defaults). False with the
+// fault named after its column ("Nxx: not a number") when it cannot be used.
+bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
+                    search::LoadCase& load_case, std::string& error);
 
 // The criterion a table names: "max-stress" or 1, "tsai-hill" or 2,
 // "tsai-wu" or 3, in any case and with blanks around; empty is Tsai-Wu.
