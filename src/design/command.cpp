@@ -589,7 +589,7 @@ int design_command(int argc, char** argv, std::istream& in, std::ostream& out, s
     return 2;
   }
   const double bound = search::family_size_bound(o.family);
-  if (bound >= 1e7) {
+  if (bound >= 1e8) {
     char count[64];
     std::snprintf(count, sizeof count, "%.3g", bound);
     err << kName << "up to " << count << " laminates to analyse"

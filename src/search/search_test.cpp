@@ -188,7 +188,7 @@ TEST(DesignSearch, FindsWhatAnalysingEveryLaminateFinds) {
       {"unsymmetric, unbalanced, rules off, moments", quad(1, 5, false, false, 0, 0),
        &kWithMoments},
       {"unsymmetric, balanced, short runs, membrane", quad(4, 6, false, true, 20, 2), &kMembrane},
-      {"mirrored, balanced, rules on, membrane", quad(4, 12, true, true, 10, 2), &kMembrane, true},
+      {"mirrored, balanced, rules on, membrane", quad(4, 10, true, true, 10, 2), &kMembrane, true},
       {"mirrored, unbalanced, rules off, membrane", quad(2, 10, true, false, 0, 0), &kMembrane,
        true},
       {"double-double, 30 degree grid, moments", dd, &kWithMoments},

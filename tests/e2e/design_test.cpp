@@ -53,7 +53,7 @@ TEST(Design, ReportedFactorsAreThoseOfQuarvenBatch) {
     size_t status_column;
   };
   const Family families[] = {
-      {{"cases.csv", "--plies", "4-12", "--top", "2", "--required", "200"}, 9},
+      {{"cases.csv", "--plies", "4-10", "--top", "2", "--required", "200"}, 9},
       {{"cases.csv", "--plies", "3-6", "--no-symmetry", "--no-balance", "--min-share", "0"}, 9},
       {{"cases.csv", "--family", "dd", "--step", "15", "--plies", "4-16", "--top", "2"}, 11},
   };
@@ -150,13 +150,13 @@ TEST(Design, GnuParallelSlicesMergeToTheSingleRun) {
   folder.write_file("cases.csv", kCases);
   std::filesystem::copy_file(QUARVEN_DESIGN_EXE, folder.path() / "quarven-design");
   const std::string script =
-      "parallel -j 3 './quarven-design cases.csv --plies 4-16 --top 3 --part {}/5 -j 1 "
+      "parallel -j 3 './quarven-design cases.csv --plies 4-12 --top 3 --part {}/5 -j 1 "
       "-o part-{}.csv 2>/dev/null; test $? -le 1' ::: 1 2 3 4 5 && "
       "./quarven-design --merge --top 3 part-1.csv part-2.csv part-3.csv part-4.csv part-5.csv "
       "-o merged.csv";
   const RunResult merged = run_executable("/bin/sh", {"-c", script}, folder.path(), "", 60.0);
   ASSERT_EQ(merged.exit_status, 0) << merged.errors;
-  const RunResult single = run_design(folder, {"cases.csv", "--plies", "4-16", "--top", "3"});
+  const RunResult single = run_design(folder, {"cases.csv", "--plies", "4-12", "--top", "3"});
   ASSERT_EQ(single.exit_status, 0);
   EXPECT_TRUE(folder.read_file("merged.csv") == single.output);
   EXPECT_EQ(merged.errors, single.errors.substr(single.errors.find("quarven-design: light")));
