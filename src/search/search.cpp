@@ -846,6 +846,19 @@ std::string family_fault(const Family& f, int material_count) {
              std::to_string(material_count) + " materials";
     }
   }
+  auto holds = [&f](int multiple) {
+    for (int n = f.min_plies; n <= f.max_plies; ++n) {
+      if (n % multiple == 0) return true;
+    }
+    return false;
+  };
+  const std::string range = std::to_string(f.min_plies) + "-" + std::to_string(f.max_plies);
+  if (f.kind == FamilyKind::dd && !holds(4)) {
+    return "double-double laminates have a multiple of 4 plies: " + range + " holds none";
+  }
+  if (f.kind == FamilyKind::quad && f.symmetric && !holds(2)) {
+    return "mirrored stacks have an even ply count: " + range + " holds none";
+  }
   if (f.kind == FamilyKind::quad) {
     if (f.angles.empty()) return "no ply angle";
     for (size_t i = 0; i < f.angles.size(); ++i) {

@@ -121,6 +121,10 @@ TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
       {{"--angles", "100"}, "quarven-design: --angles 100: ply angles lie from 0 to 90 degrees\n"},
       {{"--part", "3/2"}, "quarven-design: --part 3/2: needs I/N with 1 <= I <= N, such as 3/8\n"},
       {{"--family", "list"}, "quarven-design: --family list needs --layups FILE\n"},
+      {{"--plies", "5"},
+       "quarven-design: mirrored stacks have an even ply count: 5-5 holds none\n"},
+      {{"--family", "dd", "--plies", "5-7"},
+       "quarven-design: double-double laminates have a multiple of 4 plies: 5-7 holds none\n"},
       {{"bad.csv"}, "quarven-design: bad.csv: row 2: Nxx: not a number\n"},
       {{"--material", "2"}, "quarven-design: material 2 is not one of the 1 materials\n"},
   };
