@@ -32,6 +32,10 @@ struct Kind {
   float beta[3]{};
   PlyRotation rotation;
   int pair = -1;  // the kind of the opposite angle, for balance
+  // For every temperature, then moisture change: change * Qbar(i, j) *
+  // coefficient(j), the leading factors of each expansion term as the
+  // library forms them (left to right, in double).
+  std::vector<double> expansion;
 };
 
 // A laminate as kind numbers, ply 1 first.
@@ -124,6 +128,21 @@ void prepare_kinds(Context& c) {
         kind.beta[i - 1] = p->beta_xy(i, ply);
       }
       kind.rotation = p->ply_rotations(ply);
+    }
+  }
+  for (Kind& kind : c.kinds) {
+    kind.expansion.clear();
+    const size_t temperatures = c.temperature_changes.size();
+    for (size_t e = 0; e < temperatures + c.moisture_changes.size(); ++e) {
+      const bool thermal = e < temperatures;
+      const float change =
+          thermal ? c.temperature_changes[e] : c.moisture_changes[e - temperatures];
+      const float* coefficients = thermal ? kind.alpha : kind.beta;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          kind.expansion.push_back(double(change) * kind.qbar[i][j] * coefficients[j]);
+        }
+      }
     }
   }
 }
@@ -221,24 +240,20 @@ class Evaluator {
     const size_t changes = c_.temperature_changes.size() + c_.moisture_changes.size();
     const Resultants* from = &expansion_[static_cast<size_t>(k - 1) * changes];
     Resultants* to = &expansion_[static_cast<size_t>(k) * changes];
-    for (size_t e = 0; e < changes; ++e) {
-      const bool thermal = e < c_.temperature_changes.size();
-      const float change = thermal ? c_.temperature_changes[e]
-                                   : c_.moisture_changes[e - c_.temperature_changes.size()];
-      const float* coefficients = thermal ? kind.alpha : kind.beta;
+    const double* factors = kind.expansion.data();
+    for (size_t e = 0; e < changes; ++e, factors += 9) {
       const Resultants& r0 = from[e];
       Resultants& r1 = to[e];
-      for (int i = 1; i <= 3; ++i) {
-        float force = r0(i);
-        float moment = r0(i + 3);
-        for (int j = 1; j <= 3; ++j) {
-          const float q = kind.qbar[i - 1][j - 1];
-          const float x = coefficients[j - 1];
-          force = static_cast<float>(double(force) + double(change) * q * x * da);
-          moment = static_cast<float>(double(moment) + double(change) * q * x * db / 2);
+      for (int i = 0; i < 3; ++i) {
+        float force = r0.item[i];
+        float moment = r0.item[i + 3];
+        for (int j = 0; j < 3; ++j) {
+          const double f = factors[3 * i + j];
+          force = static_cast<float>(double(force) + f * da);
+          moment = static_cast<float>(double(moment) + f * db / 2);
         }
-        r1(i) = force;
-        r1(i + 3) = moment;
+        r1.item[i] = force;
+        r1.item[i + 3] = moment;
       }
     }
   }
