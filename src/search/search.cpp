@@ -982,6 +982,7 @@ SearchResult run_search(const Family& family, const Materials& materials,
       d.rank = ++rank;
       d.phi = e.phi;
       d.psi = e.psi;
+      d.searched_key = e.key;
       result.designs.push_back(std::move(d));
     }
   }

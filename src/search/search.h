@@ -91,6 +91,9 @@ struct Design {
   bool meets = false;
   std::vector<int> no_failure_cases;  // cases under which no ply fails
   float phi = 0, psi = 0;             // dd only
+  // The ranking key (see ranking_key) as the search worked it out along its
+  // shared sums: equal, bit for bit, to that of the analysis above.
+  float searched_key = 0;
 };
 
 struct SearchResult {

@@ -207,8 +207,10 @@ TEST(DesignSearch, FindsWhatAnalysingEveryLaminateFinds) {
       ASSERT_EQ(found[n].size(), fc.any_order ? found[n].size() : list.size());
       ASSERT_FALSE(found[n].empty());
       // The reported factor is the library's own for the reported laminate.
+      // So is the factor the search ranked it by, along its shared sums.
       for (const Design* d : found[n]) {
         EXPECT_EQ(ranking_key(*d), library_key(d->layup, *fc.cases)) << d->code;
+        EXPECT_EQ(d->searched_key, ranking_key(*d)) << d->code;
       }
       if (fc.any_order) {
         EXPECT_NEAR(ranking_key(*found[n][0]), list[0].first, 1e-5 * std::fabs(list[0].first));
