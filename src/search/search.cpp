@@ -453,6 +453,41 @@ bool complete_stack_ok(const Context& c, const Counts& s, int n) {
   return true;
 }
 
+// About how many stacks complete a beginning with these counts by `left`
+// more plies under the balance rule (the share and run rules left aside):
+// r! times the coefficient of x^r in the product of the exponential
+// generating functions of the kinds, e^x for an angle of its own and
+// sum x^(2a+d) / (a! (a+d)!) for a ±θ pair whose counts differ by d.
+double completions(const Context& c, const Counts& s, int left) {
+  std::vector<double> series(static_cast<size_t>(left + 1), 0.0);
+  series[0] = 1;
+  std::vector<double> factor(series.size());
+  std::vector<double> inverse_factorial(series.size(), 1.0);
+  for (size_t k = 1; k < series.size(); ++k) {
+    inverse_factorial[k] = inverse_factorial[k - 1] / static_cast<double>(k);
+  }
+  for (size_t k = 0; k < c.kinds.size(); ++k) {
+    const int pair = c.kinds[k].pair;
+    std::fill(factor.begin(), factor.end(), 0.0);
+    if (c.family.balanced && pair >= 0) {
+      if (static_cast<size_t>(pair) < k) continue;
+      const int d = std::abs(s.count[k] - s.count[static_cast<size_t>(pair)]);
+      for (int a = 0; 2 * a + d <= left; ++a) {
+        factor[static_cast<size_t>(2 * a + d)] = inverse_factorial[static_cast<size_t>(a)] *
+                                                 inverse_factorial[static_cast<size_t>(a + d)];
+      }
+    } else {
+      factor = inverse_factorial;
+    }
+    std::vector<double> product(series.size(), 0.0);
+    for (size_t i = 0; i < series.size(); ++i) {
+      for (size_t j = 0; i + j < series.size(); ++j) product[i + j] += series[i] * factor[j];
+    }
+    series = product;
+  }
+  return series[static_cast<size_t>(left)] / inverse_factorial[static_cast<size_t>(left)];
+}
+
 // Depth of the prefixes that split a ply count into units.
 constexpr int kUnitDepth = 4;
 
@@ -463,13 +498,12 @@ void quad_units(const Context& c, int n, std::vector<Unit>& units) {
   Counts s;
   s.count.assign(c.kinds.size(), 0);
   Stack prefix;
-  const double weight = std::pow(double(c.kinds.size()), length - depth);
   std::function<void(int)> walk = [&](int d) {
     if (d == depth) {
       Unit u;
       u.plies = n;
       u.prefix = prefix;
-      u.weight = weight;
+      u.weight = completions(c, s, length - depth);
       units.push_back(std::move(u));
       return;
     }
