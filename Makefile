@@ -14,7 +14,7 @@ APT_PACKAGES_BUILD = cmake g++ make
 APT_PACKAGES_TEST  = libgtest-dev parallel
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = free_form record_writer program table number_text
+FUZZ_TARGETS = free_form record_writer program table number_text design
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check web deps-web-test web-test web-screenshot \

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "batch/batch_run.h"
+#include "tables/table_run.h"
 
-namespace quarven::batch {
+namespace quarven::tables {
 namespace {
 
 MaterialSet carbon_epoxy() {
@@ -70,6 +70,6 @@ BENCHMARK(BM_GivenLoads60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Envelope60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace quarven::batch
+}  // namespace quarven::tables
 
 BENCHMARK_MAIN();

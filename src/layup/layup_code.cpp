@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "records/free_form.h"
+#include "records/number_text.h"
 
 namespace quarven {
 namespace {
@@ -585,6 +586,64 @@ std::optional<LayupError> unknown_layup_material(const Layup& layup, int materia
   error.message += ", but " + std::string(materials_source) + " has " +
                    std::to_string(std::max(material_count, 0));
   return error;
+}
+
+namespace {
+
+bool same_ply(const LayupPly& a, const LayupPly& b) {
+  return a.material == b.material && a.angle_deg == b.angle_deg;
+}
+
+// The plies [first, last) with equal neighbours joined as "angle_count";
+// `material` is written on every ply unless it is the code's own (0).
+void append_plies(std::string& out, const std::vector<LayupPly>& plies, size_t first, size_t last,
+                  int shared_material) {
+  char buffer[kMaxNumberText];
+  for (size_t k = first; k < last;) {
+    size_t run = 1;
+    while (k + run < last && same_ply(plies[k + run], plies[k])) ++run;
+    if (k > first) out += '/';
+    // A zero angle is written "0" whatever its sign.
+    const float angle = plies[k].angle_deg == 0 ? 0.0f : plies[k].angle_deg;
+    out += write_shortest(buffer, angle);
+    if (run > 1) out.append(1, '_').append(std::to_string(run));
+    if (shared_material == 0) out.append(1, ':').append(std::to_string(plies[k].material));
+    k += run;
+  }
+}
+
+}  // namespace
+
+std::string write_layup_code(const std::vector<LayupPly>& plies) {
+  const size_t n = plies.size();
+  if (n == 0) return {};
+  int shared_material = plies[0].material;
+  for (const LayupPly& ply : plies) {
+    if (ply.material != shared_material) shared_material = 0;
+  }
+  std::string out = "[";
+  bool mirrored = n % 2 == 0;
+  for (size_t k = 0; mirrored && k < n / 2; ++k) mirrored = same_ply(plies[k], plies[n - 1 - k]);
+  // The shortest group that repeats to the whole stack.
+  size_t period = n;
+  for (size_t p = 1; p < n && period == n; ++p) {
+    if (n % p != 0) continue;
+    bool repeats = true;
+    for (size_t k = p; k < n && repeats; ++k) repeats = same_ply(plies[k], plies[k - p]);
+    if (repeats) period = p;
+  }
+  if (mirrored) {
+    append_plies(out, plies, 0, n / 2, shared_material);
+    out += "]s";
+  } else if (period < n) {
+    append_plies(out, plies, 0, period, shared_material);
+    out.append(1, ']').append(std::to_string(n / period));
+  } else {
+    append_plies(out, plies, 0, n, shared_material);
+    out += "]";
+  }
+  if (shared_material > 1) out.append(1, ':').append(std::to_string(shared_material));
+  return out;
 }
 
 }  // namespace quarven

@@ -67,4 +67,11 @@ bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error);
 std::optional<LayupError> unknown_layup_material(const Layup& layup, int material_count,
                                                  std::string_view materials_source);
 
+// The compact code of a stacking sequence, which parse_layup_code reads back
+// into exactly these plies: a mirrored stack as "[half]s", a stack of equal
+// groups as "[group]N", equal neighbours as "0_2", angles as their shortest
+// decimals, and a material other than 1 as a ":m" suffix on each ply (or on
+// the whole code when every ply has it): "[45/-45/0_2/90]s".
+std::string write_layup_code(const std::vector<LayupPly>& plies);
+
 }  // namespace quarven

@@ -286,5 +286,35 @@ TEST(LayupCode, ReadsHugeCodesInLinearTime) {
   }
 }
 
+TEST(LayupCode, WritesCompactCodesThatReadBackToTheSamePlies) {
+  struct Case {
+    std::vector<LayupPly> plies;
+    const char* code;
+  };
+  const Case cases[] = {
+      {{{1, 45}, {1, -45}, {1, 0}, {1, 0}, {1, 90}, {1, 90}, {1, 0}, {1, 0}, {1, -45}, {1, 45}},
+       "[45/-45/0_2/90]s"},
+      {{{1, 30}, {1, -30}, {1, 60}, {1, -60}, {1, 30}, {1, -30}, {1, 60}, {1, -60}},
+       "[30/-30/60/-60]2"},
+      {{{1, 0}, {1, 45}, {1, 90}}, "[0/45/90]"},
+      {{{1, 0}, {1, 0}, {1, 0}}, "[0]3"},
+      {{{1, 22.5f}, {1, -0.0f}}, "[22.5/0]"},
+      {{{2, 0}, {2, 90}, {2, 90}, {2, 0}}, "[0/90]s:2"},
+      {{{1, 0}, {2, 90}, {1, 45}}, "[0:1/90:2/45:1]"},
+  };
+  for (const Case& c : cases) {
+    const std::string code = write_layup_code(c.plies);
+    EXPECT_EQ(code, c.code);
+    Layup back;
+    LayupError error;
+    ASSERT_TRUE(parse_layup_code(code, back, error)) << code << ": " << error.message;
+    ASSERT_EQ(back.plies.size(), c.plies.size()) << code;
+    for (size_t k = 0; k < c.plies.size(); ++k) {
+      EXPECT_EQ(back.plies[k].material, c.plies[k].material) << code << " ply " << k + 1;
+      EXPECT_EQ(back.plies[k].angle_deg, c.plies[k].angle_deg) << code << " ply " << k + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarven

@@ -31,22 +31,22 @@ constexpr double kTop = 70, kBottom = 470;
 const std::string kQuad =
     "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,meets,"
     "status\r\n"
-    "4,1,[45/-45]s,0.5,0.61,compression,1,MATRIX,no,\r\n"
-    "4,2,[0/90]s,0.5,0.52,shear,2,FIBER,no,\r\n"
-    "6,1,[45/0/-45]s,0.75,0.98,compression,3,MATRIX,no,\r\n"
-    "6,1,[-45/0/45]s,0.75,0.97,compression,3,MATRIX,no,\r\n"
-    "8,1,[45/-45/0/90]s,1,1.31,shear,4,MATRIX,yes,\r\n"
-    "8,2,[45/-45/90/0]s,1,1.3,shear,4,MATRIX,yes,\r\n"
-    "10,1,[45/-45/0_2/90]s,1.25,1.72,bending,1,FIBER,yes,\r\n"
+    "4,1,[45/-45]s,0.5,0.61,compression,1,MATRIX,no,ok\r\n"
+    "4,2,[0/90]s,0.5,0.52,shear,2,FIBER,no,ok\r\n"
+    "6,1,[45/0/-45]s,0.75,0.98,compression,3,MATRIX,no,ok\r\n"
+    "6,1,[-45/0/45]s,0.75,0.97,compression,3,MATRIX,no,ok\r\n"
+    "8,1,[45/-45/0/90]s,1,1.31,shear,4,MATRIX,yes,ok\r\n"
+    "8,2,[45/-45/90/0]s,1,1.3,shear,4,MATRIX,yes,ok\r\n"
+    "10,1,[45/-45/0_2/90]s,1.25,1.72,bending,1,FIBER,yes,ok\r\n"
     "12,1,[0_6]s,1.5,,,,,,no failure\r\n";
 
 // Double-double laminates, saved by a spreadsheet with decimal commas.
 const std::string kDoubleDouble =
     "plies;rank;layup;thickness;load_factor;critical_case;critical_ply;failure_mode;meets;phi;"
     "psi;status\r\n"
-    "4;1;[25/-25/60/-60];0,5;0,7;compression;1;MATRIX;no;25;60;\r\n"
-    "8;1;[25/-25/60/-60]2;1;1,5;shear;2;MATRIX;yes;25;60;\r\n"
-    "12;1;[20/-20/65/-65]3;1,5;2,2;\"bending; cold\";3;FIBER;yes;20;65;\r\n";
+    "4;1;[25/-25/60/-60];0,5;0,7;compression;1;MATRIX;no;25;60;ok\r\n"
+    "8;1;[25/-25/60/-60]2;1;1,5;shear;2;MATRIX;yes;25;60;ok\r\n"
+    "12;1;[20/-20/65/-65]3;1,5;2,2;\"bending; cold\";3;FIBER;yes;20;65;ok\r\n";
 
 std::vector<std::pair<double, double>> as_floats(
     std::initializer_list<std::pair<float, float>> points) {

@@ -309,8 +309,10 @@ Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequ
         count_left_out(sweep, "not the best of their count");
         continue;
       }
+      // "ok" as quarven-design writes it; a row with another status has no
+      // factor to draw.
       const std::string_view state = trimmed_cell(record.fields[status]);
-      if (!state.empty()) {
+      if (!state.empty() && state != "ok") {
         count_left_out(sweep, status_reason(state));
         continue;
       }

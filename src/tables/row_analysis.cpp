@@ -131,6 +131,24 @@ void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProb
   }
 }
 
+// The criterion, loads, temperatures and moisture of a row.
+search::LoadCase read_case(const RowReader& row) {
+  search::LoadCase c;
+  c.criterion = read_criterion(row);
+  const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
+                                        Input::mxx, Input::myy, Input::mxy};
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    c.loads(j) = row.number(loads[j - 1], kLoadNames[j - 1]).value_or(0.0f);
+  }
+  // One temperature alone stands for both: no temperature change.
+  const auto stress_free = row.number(Input::stress_free_temperature, "stress_free_temperature");
+  const auto service = row.number(Input::service_temperature, "service_temperature");
+  c.stress_free_temperature = stress_free.value_or(service.value_or(0.0f));
+  c.service_temperature = service.value_or(stress_free.value_or(0.0f));
+  c.moisture = row.number(Input::moisture, "moisture").value_or(0.0f);
+  return c;
+}
+
 // Fills the input part of the record from the row.
 void read_row(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
   p.material_count = materials.count;
@@ -138,18 +156,12 @@ void read_row(const RowReader& row, const MaterialSet& materials, LaminateProble
   p.strengths = materials.strengths;
   p.symmetric = 'N';
   read_layup(row, materials, p);
-  p.criterion = read_criterion(row);
-  const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
-                                        Input::mxx, Input::myy, Input::mxy};
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    p.unit_loads(j) = row.number(loads[j - 1], kLoadNames[j - 1]).value_or(0.0f);
-  }
-  // One temperature alone stands for both: no temperature change.
-  const auto stress_free = row.number(Input::stress_free_temperature, "stress_free_temperature");
-  const auto service = row.number(Input::service_temperature, "service_temperature");
-  p.stress_free_temperature = stress_free.value_or(service.value_or(0.0f));
-  p.service_temperature = service.value_or(stress_free.value_or(0.0f));
-  p.delta_moisture = row.number(Input::moisture, "moisture").value_or(0.0f);
+  const search::LoadCase load_case = read_case(row);
+  p.criterion = load_case.criterion;
+  p.unit_loads = load_case.loads;
+  p.stress_free_temperature = load_case.stress_free_temperature;
+  p.service_temperature = load_case.service_temperature;
+  p.delta_moisture = load_case.moisture;
 }
 
 void write_constants(const LaminateProblem& p, CsvDialect dialect, std::vector<std::string>& out) {
@@ -172,6 +184,24 @@ int criterion_number(std::string_view text, std::string& error) {
       .append(trimmed(text))
       .append("' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3");
   return 0;
+}
+
+bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
+                    CsvDialect dialect, search::LoadCase& load_case, std::string& error) {
+  try {
+    if (fields.size() != columns.count) {
+      throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
+                     std::to_string(columns.count)};
+    }
+    const RowReader reader(fields, columns, dialect);
+    std::string name = load_case.name;
+    load_case = read_case(reader);
+    load_case.name = std::move(name);
+    return true;
+  } catch (const RowError& fault) {
+    error = fault.message;
+    return false;
+  }
 }
 
 bool is_plain_file_name(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "problem/problem.h"
 #include "records/csv.h"
+#include "search/search.h"
 #include "tables/table_columns.h"
 
 namespace quarven::tables {
@@ -55,6 +56,13 @@ class RowAnalyser {
   CsvDialect dialect_;
   std::unique_ptr<LaminateProblem> record_;
 };
+
+// A row of a table of load cases read as batch rows read their loads,
+// criterion, temperatures and moisture (the same defaults). False with the
+// fault named after its column ("Nxx: not a number") when it cannot be used.
+// Numbers are read in the table's convention (a decimal comma in a semicolon table).
+bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
+                    CsvDialect dialect, search::LoadCase& load_case, std::string& error);
 
 // The criterion a table names: "max-stress" or 1, "tsai-hill" or 2,
 // "tsai-wu" or 3, in any case and with blanks around; empty is Tsai-Wu.

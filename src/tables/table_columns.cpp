@@ -31,8 +31,8 @@ std::string folded(std::string_view text) {
 
 }  // namespace
 
-bool read_header(const std::vector<std::string>& header, TableColumns& columns,
-                 std::string& error) {
+bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error,
+                 bool layup_required) {
   columns = TableColumns{};
   columns.count = header.size();
   for (size_t i = 0; i < header.size(); ++i) {
@@ -47,7 +47,7 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns,
       columns.at[k] = i;
     }
   }
-  if (!columns[Input::layup]) {
+  if (layup_required && !columns[Input::layup]) {
     error = "no 'layup' column in the header";
     return false;
   }

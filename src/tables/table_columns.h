@@ -47,6 +47,8 @@ struct TableColumns {
 // Reads the header: names compared without regard to case or surrounding
 // blanks. Fails (with the reason) without a layup column or when a known
 // column is named twice.
-bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error);
+// A table of load cases alone (layup_required false) needs no layup column.
+bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error,
+                 bool layup_required = true);
 
 }  // namespace quarven::tables

@@ -18,6 +18,7 @@ TEST(Version, EveryCommandPrintsTheProjectsVersionAndNothingElse) {
       {QUARVEN_EXE, "quarven"},
       {QUARVEN_PLOT_EXE, "quarven-plot"},
       {QUARVEN_BATCH_EXE, "quarven-batch"},
+      {QUARVEN_DESIGN_EXE, "quarven-design"},
   };
   for (const auto& command : commands) {
     TempFolder folder;

@@ -15,12 +15,14 @@ declare -A allowed=(
   [layup]="problem records"
   [reports]="problem records"
   [analysis]="problem numeric mechanics failure"
+  [search]="problem numeric records layup mechanics failure analysis"
   [quarven]="problem analysis reports"
   [input]="problem numeric records reports analysis"
   [driver]="problem numeric records analysis reports input"
   [plot]="problem records reports"
-  [tables]="problem numeric records layup reports analysis input"
+  [tables]="problem numeric records layup reports analysis input search"
   [batch]="problem numeric records layup reports analysis input tables"
+  [design]="problem numeric records layup analysis search tables"
   [web]="problem numeric records layup reports analysis input plot"
 )
 

@@ -1,0 +1,237 @@
+// Whole runs of quarven-design: the search against quarven-batch on the
+// reported laminates, the closing line and exit statuses, refusals, slices
+// run by GNU parallel and merged, an interrupted run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis_runs.h"
+#include "run_quarven.h"
+
+namespace quarven::e2e {
+namespace {
+
+const std::string kCases =
+    "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,stress_free_temperature,service_temperature,moisture\r\n"
+    "compression and shear,-1,0,0.5,0,0,0,120,21,0.5\r\n"
+    "shear,0,0,1,0,0,0,120,21,0.5\r\n"
+    "bending,0,0,0,1,0.2,0,120,21,0.5\r\n";
+
+RunResult run_design(const TempFolder& folder, const std::vector<std::string>& args,
+                     const std::string& input = "") {
+  return run_executable(QUARVEN_DESIGN_EXE, args, folder.path(), input, 60.0);
+}
+
+std::vector<std::string> fields(const std::string& record) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = record.find(',', start);
+    out.push_back(record.substr(start, comma - start));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
+  }
+}
+
+// The loads of each case by name, as the batch table's columns after the layup.
+std::string case_columns(const std::string& name) {
+  for (const std::string& record : split_records(kCases)) {
+    if (record.starts_with(name + ",")) return record.substr(name.size() + 1);
+  }
+  return "";
+}
+
+TEST(Design, ReportedFactorsAreThoseOfQuarvenBatch) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  struct Family {
+    std::vector<std::string> args;
+    size_t status_column;
+  };
+  const Family families[] = {
+      {{"cases.csv", "--plies", "4-10", "--top", "2", "--required", "200"}, 9},
+      {{"cases.csv", "--plies", "3-6", "--no-symmetry", "--no-balance", "--min-share", "0"}, 9},
+      {{"cases.csv", "--family", "dd", "--step", "15", "--plies", "4-16", "--top", "2"}, 11},
+  };
+  for (const Family& family : families) {
+    const RunResult run = run_design(folder, family.args);
+    ASSERT_LE(run.exit_status, 1) << run.errors;
+    const std::vector<std::string> rows = split_records(run.output);
+    ASSERT_GT(rows.size(), 1u);
+    std::string table =
+        "layup,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,stress_free_temperature,service_temperature,moisture\n";
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const std::vector<std::string> f = fields(rows[i]);
+      ASSERT_EQ(f.size(), family.status_column + 1) << rows[i];
+      table += f[2] + "," + case_columns(f[5]) + "\n";
+    }
+    folder.write_file("check.csv", table);
+    const RunResult batch = run_executable(QUARVEN_BATCH_EXE, {"check.csv"}, folder.path(), "");
+    ASSERT_EQ(batch.exit_status, 0) << batch.errors << batch.output;
+    const std::vector<std::string> checked = split_records(batch.output);
+    ASSERT_EQ(checked.size(), rows.size());
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const std::vector<std::string> d = fields(rows[i]);
+      const std::vector<std::string> b = fields(checked[i]);
+      EXPECT_EQ(d[4], b[10]) << rows[i];  // load_factor
+      EXPECT_EQ(d[6], b[11]) << rows[i];  // critical_ply
+    }
+  }
+}
+
+TEST(Design, ClosingLineAndExitStatus) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  const RunResult met = run_design(folder, {"--plies", "8", "--required", "110"}, kCases);
+  EXPECT_EQ(met.exit_status, 0);
+  EXPECT_EQ(met.output,
+            "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,meets,"
+            "status\r\n"
+            "8,1,[0/-45/45/90]s,1,119.251076,bending,8,,yes,ok\r\n");
+  EXPECT_EQ(met.errors,
+            "quarven-design: lightest laminate that meets the required factor: [0/-45/45/90]s "
+            "(8 plies, thickness 1), load factor 119.251076, critical case bending\n");
+  const RunResult missed = run_design(folder, {"cases.csv", "--plies", "8", "--required", "1e4"});
+  EXPECT_EQ(missed.exit_status, 1);
+  EXPECT_EQ(missed.errors,
+            "quarven-design: no laminate of the searched ply counts meets the required factor\n");
+}
+
+TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  folder.write_file("bad.csv", "name,Nxx,Nxy\nfine,1,0\nbroken,x,1\n");
+  struct Refusal {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{"--plies", "0"},
+       "quarven-design: --plies 0: needs a ply count N or a range MIN-MAX of counts from 1 to "
+       "60\n"},
+      {{"--plies", "9-7"}, "quarven-design: --plies 9-7: the range runs backwards\n"},
+      {{"--family", "dd", "--step", "0"},
+       "quarven-design: --step 0: needs a step of more than 0 and at most 90 degrees\n"},
+      {{"--angles", "100"}, "quarven-design: --angles 100: ply angles lie from 0 to 90 degrees\n"},
+      {{"--part", "3/2"}, "quarven-design: --part 3/2: needs I/N with 1 <= I <= N, such as 3/8\n"},
+      {{"--family", "list"}, "quarven-design: --family list needs --layups FILE\n"},
+      {{"--plies", "5"},
+       "quarven-design: mirrored stacks have an even ply count: 5-5 holds none\n"},
+      {{"--family", "dd", "--plies", "5-7"},
+       "quarven-design: double-double laminates have a multiple of 4 plies: 5-7 holds none\n"},
+      {{"bad.csv"}, "quarven-design: bad.csv: row 2: Nxx: not a number\n"},
+      {{"--material", "2"}, "quarven-design: material 2 is not one of the 1 materials\n"},
+  };
+  for (const Refusal& r : refusals) {
+    std::vector<std::string> args = r.args;
+    if (args[0] != "bad.csv") args.push_back("cases.csv");
+    const RunResult run = run_design(folder, args);
+    EXPECT_EQ(run.exit_status, 2) << r.message;
+    EXPECT_EQ(run.errors, r.message);
+    EXPECT_EQ(run.output, "");
+  }
+  // A count with no laminate under the rules is said, not an error.
+  const RunResult said = run_design(folder, {"cases.csv", "--plies", "4-6"});
+  EXPECT_EQ(said.exit_status, 1);
+  EXPECT_EQ(said.errors,
+            "quarven-design: 4 plies: no laminate of the family meets the rules\n"
+            "quarven-design: 6 plies: no laminate of the family meets the rules\n"
+            "quarven-design: no laminate of the searched ply counts meets the required factor\n");
+}
+
+// A cases table saved by a spreadsheet with decimal commas gives the same
+// laminates and digits, written back in its convention; and quarven-plot draws
+// the results table as the command writes it.
+TEST(Design, SemicolonTablesAndThePictureOfTheResults) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  std::string semicolon = kCases;
+  for (char& c : semicolon) c = c == ',' ? ';' : c == '.' ? ',' : c;
+  folder.write_file("cases-semicolon.csv", semicolon);
+  for (const char* family : {"quad", "dd"}) {
+    SCOPED_TRACE(family);
+    const std::vector<std::string> args = {"--family", family, "--step", "15", "--plies", "4-12"};
+    auto with = [&args](std::vector<std::string> more) {
+      more.insert(more.begin(), args.begin(), args.end());
+      return more;
+    };
+    const RunResult comma = run_design(folder, with({"cases.csv", "-o", "comma.csv"}));
+    ASSERT_LE(comma.exit_status, 1) << comma.errors;
+    const RunResult semi = run_design(folder, with({"cases-semicolon.csv"}));
+    ASSERT_EQ(semi.exit_status, comma.exit_status) << semi.errors;
+    std::string back = semi.output;
+    ASSERT_EQ(back.find('.'), back.npos) << "a number keeps its decimal point: " << back;
+    for (char& c : back) c = c == ',' ? '.' : c == ';' ? ',' : c;
+    EXPECT_EQ(back, folder.read_file("comma.csv"));
+    // Forced to commas, the semicolon table is one column that names no case.
+    EXPECT_EQ(
+        run_design(folder, with({"--csv-format", "comma", "cases-semicolon.csv"})).exit_status, 2);
+
+    const RunResult plot =
+        run_executable(QUARVEN_PLOT_EXE, {"comma.csv", "--required", "1.5", "-o", "design.svg"},
+                       folder.path(), "");
+    ASSERT_EQ(plot.exit_status, 0) << plot.errors;
+    // One point of the line for each ply count the table reports.
+    size_t drawn_rows = 0;
+    for (const std::string& row : split_records(folder.read_file("comma.csv"))) {
+      drawn_rows += row.ends_with(",ok") ? 1 : 0;
+    }
+    const std::string svg = folder.read_file("design.svg");
+    const size_t line = svg.find("class=\"sweep-line\" d=\"M");
+    ASSERT_NE(line, std::string::npos) << svg;
+    const std::string path = svg.substr(line, svg.find('"', line + 24) - line);
+    size_t points = 1;
+    for (size_t at = path.find(" L"); at != std::string::npos; at = path.find(" L", at + 1))
+      ++points;
+    EXPECT_GT(drawn_rows, 1u);
+    EXPECT_EQ(points, drawn_rows) << path;
+  }
+}
+
+TEST(Design, GnuParallelSlicesMergeToTheSingleRun) {
+  if (std::system("parallel --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU parallel is not installed";
+  }
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  std::filesystem::copy_file(QUARVEN_DESIGN_EXE, folder.path() / "quarven-design");
+  const std::string script =
+      "parallel -j 3 './quarven-design cases.csv --plies 4-12 --top 3 --part {}/5 -j 1 "
+      "-o part-{}.csv 2>/dev/null; test $? -le 1' ::: 1 2 3 4 5 && "
+      "./quarven-design --merge --top 3 part-1.csv part-2.csv part-3.csv part-4.csv part-5.csv "
+      "-o merged.csv";
+  const RunResult merged = run_executable("/bin/sh", {"-c", script}, folder.path(), "", 60.0);
+  ASSERT_EQ(merged.exit_status, 0) << merged.errors;
+  const RunResult single = run_design(folder, {"cases.csv", "--plies", "4-12", "--top", "3"});
+  ASSERT_EQ(single.exit_status, 0);
+  EXPECT_TRUE(folder.read_file("merged.csv") == single.output);
+  EXPECT_EQ(merged.errors, single.errors.substr(single.errors.find("quarven-design: light")));
+}
+
+TEST(Design, InterruptedRunLeavesNoOutputFile) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  const std::string script = std::string("\"") + QUARVEN_DESIGN_EXE +
+                             "\" cases.csv --plies 40 --no-symmetry --min-share 0 --max-run 0 "
+                             "-o out.csv & pid=$!; sleep 1; kill -INT $pid; wait $pid; "
+                             "echo \"status $?\"; ls";
+  const RunResult run = run_executable("/bin/sh", {"-c", script}, folder.path(), "", 30.0);
+  EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("out.csv"), std::string::npos) << run.output;
+  EXPECT_NE(run.errors.find("quarven-design: up to 1.21e+24 laminates to analyse\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("quarven-design: interrupted: nothing written\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarven::e2e
