@@ -8,6 +8,7 @@
 #include "records/free_form.h"
 #include "records/number_text.h"
 #include "reports/envelope_report.h"
+#include "tables/table_run.h"
 
 namespace quarven::tables {
 namespace {
@@ -58,9 +59,10 @@ std::string real_text(float value) {
 
 const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
 
+template <class Fields>
 class RowReader {
  public:
-  RowReader(const std::vector<std::string>& fields, const TableColumns& columns)
+  RowReader(const Fields& fields, const TableColumns& columns)
       : fields_(fields), columns_(columns) {}
 
   // The field of a column, or nothing when the table has no such column or
@@ -81,11 +83,12 @@ class RowReader {
   }
 
  private:
-  const std::vector<std::string>& fields_;
+  const Fields& fields_;
   const TableColumns& columns_;
 };
 
-int read_criterion(const RowReader& row) {
+template <class Fields>
+int read_criterion(const RowReader<Fields>& row) {
   const auto text = row.field(Input::criterion);
   std::string error;
   const int criterion = criterion_number(text.value_or(""), error);
@@ -113,7 +116,8 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
   return {first, second};
 }
 
-void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+template <class Fields>
+void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   const std::string_view code = row.field(Input::layup).value_or("");
   if (trimmed(code).empty()) throw RowError{"layup: empty"};
   Layup layup;
@@ -131,7 +135,8 @@ void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProb
 }
 
 // Fills the input part of the record from the row.
-void read_row(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+template <class Fields>
+void read_row(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   p.material_count = materials.count;
   p.materials = materials.materials;
   p.strengths = materials.strengths;
@@ -191,13 +196,44 @@ RowAnalyser::RowAnalyser(const TableColumns& columns, const MaterialSet& materia
 RowAnalyser::~RowAnalyser() = default;
 
 void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowResult& result) {
+  analyse_fields(fields, row, result);
+}
+
+void RowAnalyser::analyse(std::span<const std::string_view> fields, long row, RowResult& result) {
+  analyse_fields(fields, row, result);
+}
+
+void RowAnalyser::analyse(const CsvRecord& record, long row, RowResult& result) {
+  if (record.error.empty()) {
+    analyse_fields(record.fields, row, result);
+    return;
+  }
+  result.fields.assign(kResultColumns.size(), std::string());
+  result.fields[kStatus] = "error: line " + std::to_string(record.line) + ": " + record.error;
+  result.error = true;
+  result.envelope_name.clear();
+  result.envelope_text.clear();
+}
+
+void write_row_envelope(const std::string& folder, RowResult& result) {
+  if (result.envelope_name.empty()) return;
+  std::string error;
+  if (!write_whole_file(folder + result.envelope_name, result.envelope_text, error)) {
+    result.fields.assign(kResultColumns.size(), std::string());
+    result.fields[kStatus] = "error: envelope_file: " + error;
+    result.error = true;
+  }
+}
+
+template <class Fields>
+void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& result) {
   result.fields.assign(kResultColumns.size(), std::string());
   result.error = false;
   result.envelope_name.clear();
   result.envelope_text.clear();
   std::vector<std::string>& out = result.fields;
   LaminateProblem& p = *record_;
-  const RowReader reader(fields, columns_);
+  const RowReader<Fields> reader(fields, columns_);
   try {
     if (fields.size() != columns_.count) {
       throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
