@@ -37,6 +37,10 @@ module = Pybind11Extension(
         "-fno-tree-slp-vectorize",
         "-fPIC",
         "-g0",
+        # Python's own flags for its C code, not wanted here: they only cost time.
+        "-fno-wrapv",
+        "-fno-stack-protector",
+        "-fno-semantic-interposition",
     ],
 )
 

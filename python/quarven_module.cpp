@@ -5,11 +5,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -575,20 +577,25 @@ class ResultColumns {
   void store(size_t row, const tables::RowResult& result) {
     const auto& f = result.fields;
     for (size_t c = 0, r = 0; c < f.size(); ++c) {
-      const std::string_view name = tables::kResultColumns[c];
-      if (name == "critical_ply") {
-        plies_[row] = f[c].empty() ? 0 : std::stoi(f[c]);
-      } else if (name == "failure_mode") {
-        modes_[row] = f[c].empty()       ? 0
-                      : f[c] == "FIBER"  ? FIBER
-                      : f[c] == "MATRIX" ? MATRIX
-                                         : SHEAR;
-      } else if (name == "envelope_file") {
-        envelope_files_[row] = f[c];
-      } else if (name == "status") {
-        statuses_[row] = status_code(row, f[c]);
-      } else {
-        reals_[r++][row] = f[c].empty() ? std::nanf("") : read_float(f[c]).value;
+      switch (kinds_[c]) {
+        case Kind::ply:
+          plies_[row] = f[c].empty() ? 0 : std::stoi(f[c]);
+          break;
+        case Kind::mode:
+          modes_[row] = f[c].empty()       ? 0
+                        : f[c] == "FIBER"  ? FIBER
+                        : f[c] == "MATRIX" ? MATRIX
+                                           : SHEAR;
+          break;
+        case Kind::envelope_file:
+          if (!f[c].empty()) envelope_files_[row] = f[c];
+          break;
+        case Kind::status:
+          statuses_[row] = status_code(row, f[c]);
+          break;
+        case Kind::real:
+          reals_[r++][row] = f[c].empty() ? std::nanf("") : read_float(f[c]).value;
+          break;
       }
     }
   }
@@ -648,6 +655,21 @@ class ResultColumns {
     return 3;
   }
 
+  enum class Kind { real, ply, mode, envelope_file, status };
+  static std::array<Kind, tables::kResultColumns.size()> column_kinds() {
+    std::array<Kind, tables::kResultColumns.size()> kinds{};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      const std::string_view name = tables::kResultColumns[i];
+      kinds[i] = name == "critical_ply"    ? Kind::ply
+                 : name == "failure_mode"  ? Kind::mode
+                 : name == "envelope_file" ? Kind::envelope_file
+                 : name == "status"        ? Kind::status
+                                           : Kind::real;
+    }
+    return kinds;
+  }
+
+  const std::array<Kind, tables::kResultColumns.size()> kinds_ = column_kinds();
   std::vector<float> reals_[kReals];
   std::vector<int> plies_;
   std::vector<unsigned char> modes_;
@@ -693,23 +715,36 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
           analysers.push_back(
               std::make_unique<tables::RowAnalyser>(columns, materials.set, folder));
         }
-        std::vector<CsvRecord> block(4096);
-        size_t done = 0;
-        while (true) {
+        // The next block is read while the workers analyse this one.
+        std::vector<CsvRecord> blocks[2] = {std::vector<CsvRecord>(4096),
+                                            std::vector<CsvRecord>(4096)};
+        auto read_block = [&](std::vector<CsvRecord>& block) {
           size_t size = 0;
           while (size < block.size() && reader.next(block[size])) ++size;
-          if (size == 0) break;
+          return size;
+        };
+        size_t done = 0;
+        int current = 0;
+        size_t size = read_block(blocks[current]);
+        while (size > 0) {
           results.resize(done + size);
-          tables::for_each_row_range(size, threads, [&](int worker, size_t first, size_t last) {
-            tables::RowResult& result = row_results[static_cast<size_t>(worker)];
-            for (size_t i = first; i < last; ++i) {
-              const long row = static_cast<long>(done + i + 1);
-              analysers[static_cast<size_t>(worker)]->analyse(block[i], row, result);
-              tables::write_row_envelope(folder, result);
-              results.store(done + i, result);
-            }
+          const std::vector<CsvRecord>& block = blocks[current];
+          auto analysis = std::async(std::launch::async, [&, size, done] {
+            tables::for_each_row_range(size, threads, [&](int worker, size_t first, size_t last) {
+              tables::RowResult& result = row_results[static_cast<size_t>(worker)];
+              for (size_t i = first; i < last; ++i) {
+                const long row = static_cast<long>(done + i + 1);
+                analysers[static_cast<size_t>(worker)]->analyse(block[i], row, result);
+                tables::write_row_envelope(folder, result);
+                results.store(done + i, result);
+              }
+            });
           });
+          const size_t next = read_block(blocks[1 - current]);
+          analysis.get();
           done += size;
+          size = next;
+          current = 1 - current;
         }
       }
     }
@@ -814,6 +849,9 @@ py::object optional_float(bool present, float value) {
 }
 
 void define_module(py::module_& m) {
+  // Each help text opens with its own signature, in Python's words.
+  py::options options;
+  options.disable_function_signatures();
   m.doc() = doc::kModule;
   m.attr("__version__") = "0.1";
 
