@@ -7,8 +7,7 @@ import numpy as np
 import pytest
 
 import quarven
-from conftest import (INPUT_COLUMNS, REAL_COLUMNS, bits, run_batch, run_console, text_bits,
-                      write_table)
+from conftest import INPUT_COLUMNS, REAL_COLUMNS, bits, run_batch, run_console, text_bits
 
 CRITERIA = ["max-stress", "tsai-hill", "tsai-wu", "1", "2", "3", "Tsai-Wu", ""]
 RESULTANTS = ["Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"]
