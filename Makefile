@@ -18,7 +18,8 @@ FUZZ_TARGETS = free_form record_writer program table number_text design
 
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check web deps-web-test web-test web-screenshot \
-        deps-dist dist dist-test man-lint
+        deps-dist dist dist-test man-lint \
+        deps-python python python-test python-bench
 
 all: build
 
@@ -208,6 +209,33 @@ dist-test: dist man-lint
 # The man pages through mandoc's lint: not one message.
 man-lint: deps-dist
 	tests/dist/lint_man_pages.sh
+# The Python module (python/, setup.py) with Debian's Python, pybind11 and
+# numpy: `make python` builds it into $(BUILD)/python, `make python-test`
+# runs its tests against the programs of $(BUILD), `make python-bench` times it.
+PYTHON ?= /usr/bin/python3
+APT_PACKAGES_PYTHON = python3 python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
+                      python3-setuptools python3-wheel python3-pip
+
+deps-python: deps-build
+	@if ! $(PYTHON) -c 'import pybind11, numpy, pytest, setuptools, wheel, sysconfig, os; \
+	    assert os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h"))' 2>/dev/null; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing: Python headers, pybind11, numpy, pytest"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(APT_PACKAGES_PYTHON); \
+	  else \
+	    echo "missing: pybind11, numpy or pytest for $(PYTHON). Run: sudo apt-get install $(APT_PACKAGES_PYTHON)"; exit 1; \
+	  fi; \
+	fi
+
+python: deps-python
+	$(PYTHON) setup.py -q build --build-base $(BUILD)/python-build --build-lib $(BUILD)/python
+
+python-test: python build-notest
+	QUARVEN_BUILD=$(CURDIR)/$(BUILD) PYTHONPATH=$(CURDIR)/$(BUILD)/python \
+	  $(PYTHON) -m pytest -q -p no:cacheprovider tests/python
+
+python-bench: python build-notest
+	QUARVEN_BUILD=$(CURDIR)/$(BUILD) PYTHONPATH=$(CURDIR)/$(BUILD)/python $(PYTHON) bench/python_bench.py
 
 clean:
 	rm -rf $(BUILD)

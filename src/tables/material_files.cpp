@@ -38,13 +38,21 @@ bool read_small_file(const std::string& name, std::string& bytes, std::string& e
   return true;
 }
 
+namespace {
+
+bool refuse(const std::string& name, int line, const std::string& why, std::string& error) {
+  error = name;
+  if (line > 0) error += ':' + std::to_string(line);
+  error += ": " + why;
+  return false;
+}
+
+}  // namespace
+
 bool read_material_files(const std::string& property, const std::string& strengths,
                          MaterialSet& set, std::string& error) {
   auto refuse = [&](const std::string& name, int line, const std::string& why) {
-    error = name;
-    if (line > 0) error += ':' + std::to_string(line);
-    error += ": " + why;
-    return false;
+    return tables::refuse(name, line, why, error);
   };
   auto p = std::make_unique<LaminateProblem>();
   std::string bytes, reason;
@@ -84,6 +92,27 @@ bool read_material_files(const std::string& property, const std::string& strengt
   const size_t slash = property.find_last_of('/');
   set.property_name = slash == std::string::npos ? property : property.substr(slash + 1);
   return true;
+}
+
+bool read_laminate_file(const std::string& name, const MaterialSet& set, LaminateProblem& problem,
+                        std::string& error) {
+  std::string bytes, reason;
+  if (!read_small_file(name, bytes, reason)) return refuse(name, 0, reason, error);
+  std::istringstream in(bytes);
+  LineSource source(in, name);
+  problem.material_count = set.count;
+  switch (read_laminate_content(source, problem, OnBadValue::report)) {
+    case ContentRead::read:
+      return true;
+    case ContentRead::incompatible:
+      return refuse(name, source.line_number(),
+                    "a ply count outside 1..60, or a ply of a material " + set.property_name +
+                        " does not have (" + std::to_string(set.count) + " materials)",
+                    error);
+    default:
+      return refuse(name, source.line_number() > 0 ? source.line_number() : 1,
+                    "not a number, or the file ends before its plies do", error);
+  }
 }
 
 }  // namespace quarven::tables

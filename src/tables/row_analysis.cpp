@@ -9,6 +9,7 @@
 #include "records/csv.h"
 #include "records/free_form.h"
 #include "reports/envelope_report.h"
+#include "tables/table_run.h"
 
 namespace quarven::tables {
 namespace {
@@ -53,9 +54,10 @@ std::string lower(std::string_view text) {
 
 const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
 
+template <class Fields>
 class RowReader {
  public:
-  RowReader(const std::vector<std::string>& fields, const TableColumns& columns, CsvDialect dialect)
+  RowReader(const Fields& fields, const TableColumns& columns, CsvDialect dialect)
       : fields_(fields), columns_(columns), dialect_(dialect) {}
 
   CsvDialect dialect() const { return dialect_; }
@@ -79,12 +81,13 @@ class RowReader {
   }
 
  private:
-  const std::vector<std::string>& fields_;
+  const Fields& fields_;
   const TableColumns& columns_;
   CsvDialect dialect_;
 };
 
-int read_criterion(const RowReader& row) {
+template <class Fields>
+int read_criterion(const RowReader<Fields>& row) {
   const auto text = row.field(Input::criterion);
   std::string error;
   const int criterion = criterion_number(text.value_or(""), error);
@@ -112,7 +115,8 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
   return {first, second};
 }
 
-void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+template <class Fields>
+void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   std::string code(row.field(Input::layup).value_or(""));
   if (trimmed(code).empty()) throw RowError{"layup: empty"};
   // The angles of a table with decimal commas may have them too.
@@ -132,7 +136,8 @@ void read_layup(const RowReader& row, const MaterialSet& materials, LaminateProb
 }
 
 // The criterion, loads, temperatures and moisture of a row.
-search::LoadCase read_case(const RowReader& row) {
+template <class Fields>
+search::LoadCase read_case(const RowReader<Fields>& row) {
   search::LoadCase c;
   c.criterion = read_criterion(row);
   const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
@@ -150,7 +155,8 @@ search::LoadCase read_case(const RowReader& row) {
 }
 
 // Fills the input part of the record from the row.
-void read_row(const RowReader& row, const MaterialSet& materials, LaminateProblem& p) {
+template <class Fields>
+void read_row(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   p.material_count = materials.count;
   p.materials = materials.materials;
   p.strengths = materials.strengths;
@@ -193,7 +199,7 @@ bool read_load_case(const std::vector<std::string>& fields, const TableColumns& 
       throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
                      std::to_string(columns.count)};
     }
-    const RowReader reader(fields, columns, dialect);
+    const RowReader<std::vector<std::string>> reader(fields, columns, dialect);
     std::string name = load_case.name;
     load_case = read_case(reader);
     load_case.name = std::move(name);
@@ -224,13 +230,44 @@ RowAnalyser::RowAnalyser(const TableColumns& columns, const MaterialSet& materia
 RowAnalyser::~RowAnalyser() = default;
 
 void RowAnalyser::analyse(const std::vector<std::string>& fields, long row, RowResult& result) {
+  analyse_fields(fields, row, result);
+}
+
+void RowAnalyser::analyse(std::span<const std::string_view> fields, long row, RowResult& result) {
+  analyse_fields(fields, row, result);
+}
+
+void RowAnalyser::analyse(const CsvRecord& record, long row, RowResult& result) {
+  if (record.error.empty()) {
+    analyse_fields(record.fields, row, result);
+    return;
+  }
+  result.fields.assign(kResultColumns.size(), std::string());
+  result.fields[kStatus] = "error: line " + std::to_string(record.line) + ": " + record.error;
+  result.error = true;
+  result.envelope_name.clear();
+  result.envelope_text.clear();
+}
+
+void write_row_envelope(const std::string& folder, RowResult& result) {
+  if (result.envelope_name.empty()) return;
+  std::string error;
+  if (!write_whole_file(folder + result.envelope_name, result.envelope_text, error)) {
+    result.fields.assign(kResultColumns.size(), std::string());
+    result.fields[kStatus] = "error: envelope_file: " + error;
+    result.error = true;
+  }
+}
+
+template <class Fields>
+void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& result) {
   result.fields.assign(kResultColumns.size(), std::string());
   result.error = false;
   result.envelope_name.clear();
   result.envelope_text.clear();
   std::vector<std::string>& out = result.fields;
   LaminateProblem& p = *record_;
-  const RowReader reader(fields, columns_, dialect_);
+  const RowReader<Fields> reader(fields, columns_, dialect_);
   auto real_text = [this](float value) { return csv_number_text(value, dialect_); };
   try {
     if (fields.size() != columns_.count) {

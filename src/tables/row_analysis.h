@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,16 @@ class RowAnalyser {
   // `fields` are the row's input fields; `row` its number among the rows
   // (1 for the first after the header), the default envelope name.
   void analyse(const std::vector<std::string>& fields, long row, RowResult& result);
+  void analyse(std::span<const std::string_view> fields, long row, RowResult& result);
+
+  // A row as the table reader gave it: one it could not take is an error
+  // naming its line ("error: line 7: NUL byte in field 3").
+  void analyse(const CsvRecord& record, long row, RowResult& result);
 
  private:
+  template <class Fields>
+  void analyse_fields(const Fields& fields, long row, RowResult& result);
+
   const TableColumns& columns_;
   const MaterialSet& materials_;
   std::string envelope_folder_;
@@ -63,6 +72,11 @@ class RowAnalyser {
 // Numbers are read in the table's convention (a decimal comma in a semicolon table).
 bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
                     CsvDialect dialect, search::LoadCase& load_case, std::string& error);
+
+// Writes an envelope row's file into `folder` ("" or ending with '/'),
+// complete or not at all; a file that cannot be written makes the row an
+// error naming it. Nothing for a row without an envelope file.
+void write_row_envelope(const std::string& folder, RowResult& result);
 
 // The criterion a table names: "max-stress" or 1, "tsai-hill" or 2,
 // "tsai-wu" or 3, in any case and with blanks around; empty is Tsai-Wu.

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -131,30 +132,16 @@ class WorkerPool {
   void analyse(RowAnalyser& analyser, Row& row, RowResult& result,
                std::vector<std::string_view>& fields, const std::string& folder) {
     const CsvRecord& record = row.record;
+    analyser.analyse(record, row.number, result);
+    // Every input column is copied (empty for a row the table reader could
+    // not take); a ragged row is cut or padded to the header so that the
+    // table stays rectangular (its status says so).
     fields.clear();
-    if (!record.error.empty()) {
-      // A row the table reader could not take: its input columns stay empty.
-      result.fields.assign(kResultColumns.size(), std::string());
-      result.fields.back() = "error: line " + std::to_string(record.line) + ": " + record.error;
-      result.error = true;
-      fields.resize(input_columns_);
-    } else {
-      analyser.analyse(record.fields, row.number, result);
-      // Every input column is copied; a ragged row is cut or padded to the
-      // header so that the table stays rectangular (its status says so).
-      for (size_t c = 0; c < input_columns_; ++c) {
-        fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
-                                                  : std::string_view());
-      }
+    for (size_t c = 0; c < input_columns_; ++c) {
+      fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
+                                                : std::string_view());
     }
-    if (!result.envelope_name.empty()) {
-      std::string error;
-      if (!write_whole_file(folder + result.envelope_name, result.envelope_text, error)) {
-        result.fields.assign(kResultColumns.size(), std::string());
-        result.fields.back() = "error: envelope_file: " + error;
-        result.error = true;
-      }
-    }
+    write_row_envelope(folder, result);
     for (const std::string& field : result.fields) fields.push_back(field);
     row.output.clear();
     append_csv_record(row.output, std::span<const std::string_view>(fields), dialect_);
@@ -216,6 +203,35 @@ class Progress {
 
 }  // namespace
 
+void for_each_row_range(size_t rows, int threads,
+                        const std::function<void(int worker, size_t first, size_t last)>& work) {
+  if (threads <= 1 || rows <= kClaim) {
+    if (rows > 0) work(0, 0, rows);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::exception_ptr failure;
+  auto run = [&](int worker) {
+    try {
+      while (true) {
+        const size_t first = next.fetch_add(kClaim);
+        if (first >= rows) return;
+        work(worker, first, std::min(first + kClaim, rows));
+      }
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      next.store(rows);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) workers.emplace_back(run, t);
+  run(0);
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
@@ -242,6 +258,19 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
   return ok;
 }
 
+bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& columns,
+                       std::string& problem) {
+  if (!reader.next(header)) {
+    problem = "the table is empty: it needs a header line naming its columns";
+    return false;
+  }
+  if (!header.error.empty()) {
+    problem = "line " + std::to_string(header.line) + ": the header: " + header.error;
+    return false;
+  }
+  return read_header(header.fields, columns, problem);
+}
+
 RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
                      const MaterialSet& materials, const RunSettings& settings) {
   RunSummary summary;
@@ -249,14 +278,7 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   CsvRecord header;
   TableColumns columns;
   std::string problem;
-  if (!reader.next(header)) {
-    problem = "the table is empty: it needs a header line naming its columns";
-  } else if (!header.error.empty()) {
-    problem = "line " + std::to_string(header.line) + ": the header: " + header.error;
-  } else {
-    read_header(header.fields, columns, problem);
-  }
-  if (!problem.empty()) {
+  if (!read_table_header(reader, header, columns, problem)) {
     errors << settings.table_name << ": " << problem << '\n';
     summary.table_unusable = true;
     return summary;

@@ -2,6 +2,8 @@
 // worker threads, the results written in input order.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -30,11 +32,24 @@ struct RunSummary {
   CsvDialect dialect;           // the table's, given or guessed
 };
 
+// Reads the header, the table's first record, and the columns it names.
+// False with the reason when there is none or it cannot be used ("the table
+// is empty: ...", "line 1: the header: ...", "no 'layup' column ...").
+bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& columns,
+                       std::string& problem);
+
 // Reads the table from `table`, writes the result table to `out` and the
 // envelope files into the folder. A table that cannot be used at all gets one
 // line on `errors` ("<table>: <reason>") and no output.
 RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
                      const MaterialSet& materials, const RunSettings& settings);
+
+// Runs work(worker, first, last) over the rows [0, rows) on `threads`
+// threads (worker 0 .. threads-1, so that each may keep its own
+// RowAnalyser), every thread claiming a few rows at a time; returns when all
+// are done. An exception thrown by `work` is thrown again here.
+void for_each_row_range(size_t rows, int threads,
+                        const std::function<void(int worker, size_t first, size_t last)>& work);
 
 // Writes `bytes` to `path` through a temporary file in the same folder,
 // renamed over it when complete: never a half-written file. False (with the

@@ -1,0 +1,34 @@
+"""First-ply failure of fibre-reinforced laminates by classical lamination theory.
+
+See help(quarven._quarven) or docs/python.md for the whole module.
+"""
+
+from ._quarven import (  # noqa: F401
+    Envelope,
+    FirstPlyFailure,
+    Laminate,
+    Material,
+    Materials,
+    Strengths,
+    __doc__,
+    __version__,
+    analyse_table,
+    envelope,
+    first_ply_failure,
+    read_materials,
+    write_materials,
+)
+
+__all__ = [
+    "Envelope",
+    "FirstPlyFailure",
+    "Laminate",
+    "Material",
+    "Materials",
+    "Strengths",
+    "analyse_table",
+    "envelope",
+    "first_ply_failure",
+    "read_materials",
+    "write_materials",
+]

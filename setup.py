@@ -1,0 +1,64 @@
+# Builds the Python module quarven from the library's sources, with the
+# library's number flags, so that its digits are those of quarven-batch:
+#   python3 -m pip install --no-build-isolation .
+# Needs only what Debian provides: setuptools, pybind11, numpy (at run time).
+import glob
+import os
+import re
+
+from pybind11.setup_helpers import ParallelCompile, Pybind11Extension
+from setuptools import setup
+
+ParallelCompile("QUARVEN_JOBS", default=0).install()
+
+root = os.path.dirname(os.path.abspath(__file__))
+os.chdir(root)
+library = sorted(
+    path
+    for path in glob.glob("src/**/*.cpp", recursive=True)
+    if not path.endswith("_test.cpp") and not path.endswith("/main.cpp")
+)
+
+# The version has one home, the project line of CMakeLists.txt.
+with open("CMakeLists.txt", encoding="utf-8") as cmake:
+    version = re.search(r"project\(quarven VERSION ([0-9.]+)", cmake.read()).group(1)
+
+headers = glob.glob("src/**/*.h", recursive=True) + glob.glob("python/*.h")
+
+module = Pybind11Extension(
+    "quarven._quarven",
+    ["python/quarven_module.cpp"] + library,
+    include_dirs=["src"],
+    define_macros=[("QUARVEN_VERSION", '"' + version + '"')],
+    depends=headers,
+    cxx_std=20,
+    # No fused multiply-add, no value-changing optimisation, no automatic
+    # vectorisation: every rounding to single precision stays where the
+    # library puts it (as CMakeLists.txt builds the library).
+    extra_compile_args=[
+        "-O3",
+        "-ffp-contract=off",
+        "-fno-fast-math",
+        "-fno-tree-vectorize",
+        "-fno-tree-slp-vectorize",
+        "-fPIC",
+        "-g0",
+        # Python's own flags for its C code, not wanted here: they only cost time.
+        "-fno-wrapv",
+        "-fno-stack-protector",
+        "-fno-semantic-interposition",
+    ],
+)
+
+setup(
+    name="quarven",
+    version=version,
+    description="First-ply failure of fibre-reinforced laminates by classical lamination theory",
+    packages=["quarven"],
+    package_dir={"": "python"},
+    package_data={"quarven": ["__init__.pyi", "py.typed"]},
+    ext_modules=[module],
+    install_requires=["numpy"],
+    python_requires=">=3.9",
+    zip_safe=False,
+)
