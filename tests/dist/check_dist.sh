@@ -4,9 +4,10 @@
 #   Linux: every command linked statically, run with an empty environment.
 #   Windows (under wine): no DLL but the system's; the console program through
 #   its dialogue on the example problem and on PROBLEMS random problems (both
-#   analyses, the three criteria), quarven-batch on a table and quarven-plot
-#   on the results: console output, result files, rewritten data files and
-#   pictures byte for byte against the Linux commands.
+#   analyses, the three criteria), quarven-batch on a table, quarven-design
+#   on the example load cases and quarven-plot on the results: console
+#   output, result files, rewritten data files and pictures byte for byte
+#   against the Linux commands.
 #   tests/dist/check_dist.sh [PROBLEMS]    (default 6)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -176,6 +177,15 @@ both batch "" quarven-batch table.csv
 grep -q ",ok.\?$" "$work/batch.linux/stdout.txt" || fail "batch: no row analysed"
 [[ -s $work/batch.linux/shear.txt && -s $work/batch.linux/bending.txt ]] ||
   fail "batch: no envelope file"
+
+echo "== quarven-design on the load cases of examples/design"
+mkdir "$work/design"
+cp "$lin"/examples/{PROPERTY,FSTRS.DAT} "$root/examples/design/cases.csv" "$work/design/"
+both design "" quarven-design cases.csv --plies 4-16 --top 2 --required 1.5 -o quad.csv
+grep -q ",ok.\?$" "$work/design.linux/quad.csv" || fail "design: no laminate reported"
+mv "$work/design" "$work/design-dd"
+both design-dd "" quarven-design cases.csv --family dd --plies 4-24 -o dd.csv
+grep -q ",ok.\?$" "$work/design-dd.linux/dd.csv" || fail "design: no double-double laminate reported"
 
 echo "== quarven-plot on the results"
 mkdir "$work/plot"
