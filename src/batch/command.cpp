@@ -171,7 +171,15 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   std::string temporary;
   std::ofstream output_file;
   std::ostream* results = &out;
-  if (!options.output.empty()) {
+  if (!options.output.empty() && tables::is_special_file(options.output)) {
+    // A device or a pipe (/dev/null, a FIFO) is written into as it stands.
+    output_file.open(options.output, std::ios::binary);
+    if (!output_file) {
+      err << "quarven-batch: " << options.output << ": cannot be written\n";
+      return 2;
+    }
+    results = &output_file;
+  } else if (!options.output.empty()) {
     temporary = options.output + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
@@ -189,13 +197,13 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   if (!options.output.empty()) {
     output_file.close();
     if (summary.table_unusable || !output_file) {
-      ::unlink(temporary.c_str());
+      if (!temporary.empty()) ::unlink(temporary.c_str());
       if (!summary.table_unusable) {
         err << "quarven-batch: " << options.output << ": cannot be written\n";
       }
       return 2;
     }
-    if (::rename(temporary.c_str(), options.output.c_str()) != 0) {
+    if (!temporary.empty() && ::rename(temporary.c_str(), options.output.c_str()) != 0) {
       err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
           << '\n';
       ::unlink(temporary.c_str());

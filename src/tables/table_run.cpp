@@ -232,21 +232,47 @@ void for_each_row_range(size_t rows, int threads,
   if (failure) std::rethrow_exception(failure);
 }
 
+namespace {
+
+// Writes all of `bytes` to `fd`; false with errno set when it cannot.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(done));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_special_file(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into as it
+  // stands: renaming a file over it would replace the device itself.
+  if (is_special_file(path)) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    bool ok = fd >= 0 && write_all(fd, bytes);
+    int saved = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, saved = errno;
+    if (!ok) error = "cannot write " + path + ": " + std::strerror(saved);
+    return ok;
+  }
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
     error = "cannot create " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::string_view rest = bytes;
-  bool ok = true;
-  while (ok && !rest.empty()) {
-    const ssize_t done = ::write(fd, rest.data(), rest.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) ok = false;
-    if (ok) rest.remove_prefix(static_cast<size_t>(done));
-  }
+  bool ok = write_all(fd, bytes);
   int saved = errno;
   if (::fchmod(fd, 0644) != 0 && ok) ok = false, saved = errno;
   if (::close(fd) != 0 && ok) ok = false, saved = errno;

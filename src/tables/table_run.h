@@ -52,8 +52,13 @@ void for_each_row_range(size_t rows, int threads,
                         const std::function<void(int worker, size_t first, size_t last)>& work);
 
 // Writes `bytes` to `path` through a temporary file in the same folder,
-// renamed over it when complete: never a half-written file. False (with the
-// reason) on any failure, the temporary file removed.
+// renamed over it when complete: never a half-written file. A device or a
+// pipe is written into directly. False (with the reason) on any failure, the
+// temporary file removed.
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error);
+
+// Whether `path` names an existing device or pipe (not a regular file or a
+// folder): output is written straight into such a file, never renamed over it.
+bool is_special_file(const std::string& path);
 
 }  // namespace quarven::tables

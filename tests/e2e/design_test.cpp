@@ -2,6 +2,7 @@
 // reported laminates, the closing line and exit statuses, refusals, slices
 // run by GNU parallel and merged, an interrupted run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -193,6 +194,28 @@ TEST(Design, SemicolonTablesAndThePictureOfTheResults) {
     EXPECT_GT(drawn_rows, 1u);
     EXPECT_EQ(points, drawn_rows) << path;
   }
+}
+
+// "-o /dev/null" (or a pipe) is written into: the results go through a
+// temporary file renamed over the target only when the target is an ordinary
+// file, else a run as root would replace the device itself.
+TEST(Design, OutputToADeviceLeavesTheDevice) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  folder.write_file("table.csv", "layup,Nxx\n[0/90]s,1\n");
+  struct stat before {};
+  ASSERT_EQ(::stat("/dev/null", &before), 0);
+  ASSERT_TRUE(S_ISCHR(before.st_mode));
+  const RunResult design = run_design(folder, {"cases.csv", "--plies", "8", "-o", "/dev/null"});
+  EXPECT_LE(design.exit_status, 1) << design.errors;
+  const RunResult batch =
+      run_executable(QUARVEN_BATCH_EXE, {"-o", "/dev/null", "table.csv"}, folder.path(), "");
+  EXPECT_EQ(batch.exit_status, 0) << batch.errors;
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/null", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode)) << "/dev/null is no longer a device";
+  EXPECT_EQ(after.st_rdev, before.st_rdev);
 }
 
 TEST(Design, GnuParallelSlicesMergeToTheSingleRun) {
