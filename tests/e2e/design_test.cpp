@@ -243,10 +243,12 @@ TEST(Design, InterruptedRunLeavesNoOutputFile) {
   TempFolder folder;
   copy_example_files(folder);
   folder.write_file("cases.csv", kCases);
-  const std::string script = std::string("\"") + QUARVEN_DESIGN_EXE +
-                             "\" cases.csv --plies 40 --no-symmetry --min-share 0 --max-run 0 "
-                             "-o out.csv & pid=$!; sleep 1; kill -INT $pid; wait $pid; "
-                             "echo \"status $?\"; ls";
+  // The shell runs as an ordinary user under root: the command is run from
+  // the test's folder, which that user can reach.
+  std::filesystem::copy_file(QUARVEN_DESIGN_EXE, folder.path() / "quarven-design");
+  const std::string script =
+      "./quarven-design cases.csv --plies 40 --no-symmetry --min-share 0 --max-run 0 "
+      "-o out.csv & pid=$!; sleep 1; kill -INT $pid; wait $pid; echo \"status $?\"; ls";
   const RunResult run = run_executable("/bin/sh", {"-c", script}, folder.path(), "", 30.0);
   EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output << run.errors;
   EXPECT_EQ(run.output.find("out.csv"), std::string::npos) << run.output;
