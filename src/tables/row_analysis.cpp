@@ -170,15 +170,6 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   p.delta_moisture = load_case.moisture;
 }
 
-void write_constants(const LaminateProblem& p, CsvDialect dialect, std::vector<std::string>& out) {
-  const MembraneConstants c = membrane_constants(p);
-  auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
-  out[kEx] = real_text(c.ex);
-  out[kEy] = real_text(c.ey);
-  out[kGxy] = real_text(c.gxy);
-  out[kNuxy] = real_text(c.nuxy);
-}
-
 }  // namespace
 
 int criterion_number(std::string_view text, std::string& error) {
@@ -242,33 +233,75 @@ void RowAnalyser::analyse(const CsvRecord& record, long row, RowResult& result) 
     analyse_fields(record.fields, row, result);
     return;
   }
-  result.fields.assign(kResultColumns.size(), std::string());
-  result.fields[kStatus] = "error: line " + std::to_string(record.line) + ": " + record.error;
-  result.error = true;
+  result.values.fail("line " + std::to_string(record.line) + ": " + record.error);
   result.envelope_name.clear();
   result.envelope_text.clear();
+}
+
+void RowValues::fail(std::string message) {
+  *this = RowValues();
+  error = std::move(message);
 }
 
 void write_row_envelope(const std::string& folder, RowResult& result) {
   if (result.envelope_name.empty()) return;
   std::string error;
   if (!write_whole_file(folder + result.envelope_name, result.envelope_text, error)) {
-    result.fields.assign(kResultColumns.size(), std::string());
-    result.fields[kStatus] = "error: envelope_file: " + error;
-    result.error = true;
+    result.values.fail("envelope_file: " + error);
   }
+}
+
+std::string row_status_text(const RowValues& values) {
+  switch (values.status) {
+    case RowValues::Status::ok:
+      return "ok";
+    case RowValues::Status::no_failure:
+      return "no failure";
+    case RowValues::Status::fails_without_load:
+      return "fails without load";
+    case RowValues::Status::error:
+      break;
+  }
+  return "error: " + values.error;
+}
+
+void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<std::string>& out) {
+  out.assign(kResultColumns.size(), std::string());
+  auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
+  if (values.has_constants) {
+    out[kEx] = real_text(values.constants.ex);
+    out[kEy] = real_text(values.constants.ey);
+    out[kGxy] = real_text(values.constants.gxy);
+    out[kNuxy] = real_text(values.constants.nuxy);
+  }
+  if (values.has_failure) {
+    out[kLoadFactor] = real_text(values.load_factor);
+    out[kCriticalPly] = std::to_string(values.critical_ply);
+    if (values.failure_mode >= FIBER && values.failure_mode <= SHEAR) {
+      out[kFailureMode] = trimmed(FAILURE_MODE_TEXTS[values.failure_mode]);
+    }
+    for (int j = 0; j < RESULTANT_COUNT; ++j) {
+      out[kFailureLoads + static_cast<size_t>(j)] = real_text(values.failure_loads[j]);
+    }
+  }
+  if (values.has_axis_factors) {
+    out[kFirstPlus] = real_text(values.first_plus);
+    out[kFirstMinus] = real_text(values.first_minus);
+    out[kSecondPlus] = real_text(values.second_plus);
+    out[kSecondMinus] = real_text(values.second_minus);
+  }
+  out[kEnvelopeFile] = values.envelope_file;
+  out[kStatus] = row_status_text(values);
 }
 
 template <class Fields>
 void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& result) {
-  result.fields.assign(kResultColumns.size(), std::string());
-  result.error = false;
+  RowValues& out = result.values;
+  out = RowValues();
   result.envelope_name.clear();
   result.envelope_text.clear();
-  std::vector<std::string>& out = result.fields;
   LaminateProblem& p = *record_;
   const RowReader<Fields> reader(fields, columns_, dialect_);
-  auto real_text = [this](float value) { return csv_number_text(value, dialect_); };
   try {
     if (fields.size() != columns_.count) {
       throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +
@@ -278,21 +311,19 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     const auto envelope = reader.field(Input::envelope);
     if (!envelope || trimmed(*envelope).empty()) {
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
-      write_constants(p, dialect_, out);
+      out.constants = membrane_constants(p);
+      out.has_constants = true;
       if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-        out[kStatus] = "fails without load";
+        out.status = RowValues::Status::fails_without_load;
       } else if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
-        out[kStatus] = "no failure";
+        out.status = RowValues::Status::no_failure;
       } else {
-        out[kLoadFactor] = real_text(s.load_factor);
-        out[kCriticalPly] = std::to_string(s.critical_ply);
-        if (s.failure_mode >= FIBER && s.failure_mode <= SHEAR) {
-          out[kFailureMode] = trimmed(FAILURE_MODE_TEXTS[s.failure_mode]);
-        }
-        for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-          out[kFailureLoads + static_cast<size_t>(j - 1)] = real_text(s.failure_loads(j));
-        }
-        out[kStatus] = "ok";
+        out.has_failure = true;
+        out.load_factor = s.load_factor;
+        out.critical_ply = s.critical_ply;
+        out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
+        for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
+        out.status = RowValues::Status::ok;
       }
       return;
     }
@@ -309,29 +340,31 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     p.envelope_second = second;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) p.unit_loads(j) = 0;
     const EnvelopeSolution s = solve_envelope_in_place(p);
-    write_constants(p, dialect_, out);
+    out.constants = membrane_constants(p);
+    out.has_constants = true;
     if (s.fails_without_load) {
-      out[kStatus] = "fails without load";
+      out.status = RowValues::Status::fails_without_load;
       return;
     }
-    out[kFirstPlus] = real_text(s.first_plus);
-    out[kFirstMinus] = real_text(s.first_minus);
-    out[kSecondPlus] = real_text(s.second_plus);
-    out[kSecondMinus] = real_text(s.second_minus);
+    out.has_axis_factors = true;
+    out.first_plus = s.first_plus;
+    out.first_minus = s.first_minus;
+    out.second_plus = s.second_plus;
+    out.second_minus = s.second_minus;
     result.envelope_name = name + ".txt";
     std::ostringstream text;
     write_envelope_file(text, p);
     result.envelope_text = text.str();
-    out[kEnvelopeFile] = envelope_folder_ + result.envelope_name;
-    out[kStatus] = "ok";
+    out.envelope_file = envelope_folder_ + result.envelope_name;
+    out.status = RowValues::Status::ok;
   } catch (const RowError& error) {
-    result.fields.assign(kResultColumns.size(), std::string());
-    result.fields[kStatus] = "error: " + error.message;
-    result.error = true;
+    out.fail(error.message);
+    result.envelope_name.clear();
+    result.envelope_text.clear();
   } catch (const InvalidProblem& error) {
-    result.fields.assign(kResultColumns.size(), std::string());
-    result.fields[kStatus] = std::string("error: ") + error.what();
-    result.error = true;
+    out.fail(error.what());
+    result.envelope_name.clear();
+    result.envelope_text.clear();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/solve.h"
 #include "problem/problem.h"
 #include "records/csv.h"
 #include "search/search.h"
@@ -24,14 +25,46 @@ struct MaterialSet {
   std::string property_name = "PROPERTY";  // names the file in messages
 };
 
+// A row's results as the engine computed them, before they become the
+// texts of the result columns (quarven-batch) or arrays (the Python module).
+struct RowValues {
+  enum class Status { ok, no_failure, fails_without_load, error };
+  Status status = Status::error;
+  std::string error;  // the fault of an error row: "Nxx: not a number"
+
+  bool has_constants = false;  // Ex, Ey, Gxy, nuxy: every analysed row
+  MembraneConstants constants;
+
+  bool has_failure = false;  // a given-loads row that fails under load
+  float load_factor = 0;
+  int critical_ply = 0;  // 1-based
+  int failure_mode = 0;  // FIBER, MATRIX, SHEAR, or 0 for none
+  float failure_loads[RESULTANT_COUNT] = {};
+
+  bool has_axis_factors = false;  // an envelope row that fails under load
+  float first_plus = 0, first_minus = 0, second_plus = 0, second_minus = 0;
+  std::string envelope_file;  // as the envelope_file column names it
+
+  // Makes the row an error with nothing else in it.
+  void fail(std::string message);
+};
+
 struct RowResult {
-  std::vector<std::string> fields;  // one text per result column (kResultColumns)
-  bool error = false;               // the status is an error
+  RowValues values;
   // An envelope row's file: its name within the envelopes folder and its
   // bytes, the "Envelop.txt" of the console program for the same problem.
   std::string envelope_name;
   std::string envelope_text;
+  bool error() const { return values.status == RowValues::Status::error; }
 };
+
+// The texts of the result columns (kResultColumns) for a row's values, the
+// numbers shortest round-trip in the table's convention.
+void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<std::string>& out);
+
+// The status column's text: "ok", "no failure", "fails without load" or
+// "error: " and the fault.
+std::string row_status_text(const RowValues& values);
 
 // Analyses rows one after the other with one problem record of its own:
 // give each thread its own analyser.
@@ -48,6 +81,7 @@ class RowAnalyser {
 
   // `fields` are the row's input fields; `row` its number among the rows
   // (1 for the first after the header), the default envelope name.
+  // The results are numbers: write_row_fields gives their texts.
   void analyse(const std::vector<std::string>& fields, long row, RowResult& result);
   void analyse(std::span<const std::string_view> fields, long row, RowResult& result);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -24,18 +25,31 @@ namespace {
 // memory stays the same whatever the length of the table.
 constexpr size_t kBlockRows = 2048;
 constexpr size_t kBlockBytes = 8 << 20;
-// Rows a worker takes at a time.
+// Rows a worker takes at a time: at least kClaim, and at most kLargestClaim
+// while many are left; results of a few hundred rows stored side by side
+// fill whole cache lines, so that two threads seldom write to one.
 constexpr size_t kClaim = 8;
+constexpr size_t kLargestClaim = 256;
 
-struct Row {
-  CsvRecord record;
-  long number = 0;
-  std::string output;  // the result row, CR LF included
-  bool error = false;
-};
+// Claims the next rows of [0, rows) for one worker of `threads`: false when
+// none are left. Claims shrink as the rows run out (a share of what is left,
+// from `largest` down to `smallest`), so that no worker is left with a long
+// claim while the others have finished.
+bool claim_rows(std::atomic<size_t>& next, size_t rows, size_t threads, size_t smallest,
+                size_t largest, size_t& first, size_t& last) {
+  first = next.load();
+  while (first < rows) {
+    const size_t size = std::clamp((rows - first) / (2 * threads), smallest, largest);
+    if (next.compare_exchange_weak(first, first + size)) {
+      last = std::min(first + size, rows);
+      return true;
+    }
+  }
+  return false;
+}
 
 struct Block {
-  std::vector<Row> rows;
+  std::vector<TableRow> rows;
   size_t size = 0;
 };
 
@@ -45,7 +59,7 @@ bool read_block(CsvReader& reader, Block& block, long& next_number, long long& b
   size_t bytes = 0;
   while (block.size < kBlockRows && bytes < kBlockBytes) {
     if (block.rows.size() == block.size) block.rows.emplace_back();
-    Row& row = block.rows[block.size];
+    TableRow& row = block.rows[block.size];
     if (!reader.next(row.record)) break;
     row.number = next_number++;
     for (const std::string& field : row.record.fields) bytes += field.size() + 1;
@@ -60,8 +74,8 @@ bool read_block(CsvReader& reader, Block& block, long& next_number, long long& b
 class WorkerPool {
  public:
   WorkerPool(int threads, const TableColumns& columns, const MaterialSet& materials,
-             const std::string& envelope_folder, size_t input_columns, CsvDialect dialect)
-      : input_columns_(input_columns), dialect_(dialect) {
+             const std::string& envelope_folder, CsvDialect dialect, RowSink& sink)
+      : threads_(static_cast<size_t>(threads)), folder_(envelope_folder), sink_(sink) {
     for (int t = 0; t < threads; ++t) {
       analysers_.push_back(
           std::make_unique<RowAnalyser>(columns, materials, envelope_folder, dialect));
@@ -77,10 +91,9 @@ class WorkerPool {
     for (std::thread& worker : workers_) worker.join();
   }
 
-  void start(Block& block, const std::string& folder) {
+  void start(Block& block) {
     std::lock_guard lock(mutex_);
     block_ = &block;
-    folder_ = folder;
     next_.store(0);
     finished_ = 0;
     ++generation_;
@@ -99,25 +112,23 @@ class WorkerPool {
   void work(int t) {
     RowAnalyser& analyser = *analysers_[static_cast<size_t>(t)];
     RowResult result;
-    std::vector<std::string_view> fields;
     unsigned seen = 0;
     while (true) {
       Block* block = nullptr;
-      std::string folder;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
         if (stopping_) return;
         seen = generation_;
         block = block_;
-        folder = folder_;
       }
-      while (true) {
-        const size_t first = next_.fetch_add(kClaim);
-        if (first >= block->size) break;
-        const size_t last = std::min(first + kClaim, block->size);
+      size_t first = 0, last = 0;
+      while (claim_rows(next_, block->size, threads_, kClaim, kLargestClaim, first, last)) {
         for (size_t i = first; i < last; ++i) {
-          analyse(analyser, block->rows[i], result, fields, folder);
+          TableRow& row = block->rows[i];
+          analyser.analyse(row.record, row.number, result);
+          write_row_envelope(folder_, result);
+          sink_.take(t, row, result);
         }
         rows_done_.fetch_add(static_cast<long>(last - first), std::memory_order_relaxed);
       }
@@ -129,34 +140,15 @@ class WorkerPool {
     }
   }
 
-  void analyse(RowAnalyser& analyser, Row& row, RowResult& result,
-               std::vector<std::string_view>& fields, const std::string& folder) {
-    const CsvRecord& record = row.record;
-    analyser.analyse(record, row.number, result);
-    // Every input column is copied (empty for a row the table reader could
-    // not take); a ragged row is cut or padded to the header so that the
-    // table stays rectangular (its status says so).
-    fields.clear();
-    for (size_t c = 0; c < input_columns_; ++c) {
-      fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
-                                                : std::string_view());
-    }
-    write_row_envelope(folder, result);
-    for (const std::string& field : result.fields) fields.push_back(field);
-    row.output.clear();
-    append_csv_record(row.output, std::span<const std::string_view>(fields), dialect_);
-    row.error = result.error;
-  }
-
-  size_t input_columns_;
-  CsvDialect dialect_;
+  const size_t threads_;
+  const std::string folder_;
+  RowSink& sink_;
   std::vector<std::unique_ptr<RowAnalyser>> analysers_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   Block* block_ = nullptr;
-  std::string folder_;
   unsigned generation_ = 0;
   size_t finished_ = 0;
   bool stopping_ = false;
@@ -204,8 +196,11 @@ class Progress {
 }  // namespace
 
 void for_each_row_range(size_t rows, int threads,
-                        const std::function<void(int worker, size_t first, size_t last)>& work) {
-  if (threads <= 1 || rows <= kClaim) {
+                        const std::function<void(int worker, size_t first, size_t last)>& work,
+                        size_t claim) {
+  claim = std::max<size_t>(claim, 1);
+  const size_t smallest = std::min<size_t>(claim, kClaim);
+  if (threads <= 1 || rows <= smallest) {
     if (rows > 0) work(0, 0, rows);
     return;
   }
@@ -214,10 +209,9 @@ void for_each_row_range(size_t rows, int threads,
   std::exception_ptr failure;
   auto run = [&](int worker) {
     try {
-      while (true) {
-        const size_t first = next.fetch_add(kClaim);
-        if (first >= rows) return;
-        work(worker, first, std::min(first + kClaim, rows));
+      size_t first = 0, last = 0;
+      while (claim_rows(next, rows, static_cast<size_t>(threads), smallest, claim, first, last)) {
+        work(worker, first, last);
       }
     } catch (...) {
       std::lock_guard lock(mutex);
@@ -297,6 +291,92 @@ bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& colum
   return read_header(header.fields, columns, problem);
 }
 
+void analyse_rows(CsvReader& reader, const TableColumns& columns, const MaterialSet& materials,
+                  const std::string& envelope_folder, CsvDialect dialect, int threads,
+                  RowSink& sink) {
+  WorkerPool pool(std::max(threads, 1), columns, materials, envelope_folder, dialect, sink);
+  Block blocks[2];
+  long next_number = 1;
+  long long bytes_read = 0;
+  int current = 0;
+  bool more = read_block(reader, blocks[current], next_number, bytes_read);
+  while (more) {
+    Block& block = blocks[current];
+    sink.block_start(block.rows[0].number, block.size, bytes_read);
+    pool.start(block);
+    // The next block is read while the workers analyse this one.
+    Block& next = blocks[1 - current];
+    more = read_block(reader, next, next_number, bytes_read);
+    while (!pool.wait(std::chrono::milliseconds(250))) sink.waiting(pool.rows_done(), bytes_read);
+    sink.block_done(std::span<TableRow>(block.rows.data(), block.size), bytes_read);
+    current = 1 - current;
+  }
+}
+
+namespace {
+
+// quarven-batch's result table: each row's input fields and result columns
+// made into its line on the worker thread, the lines written in table order.
+class ResultTableSink : public RowSink {
+ public:
+  ResultTableSink(std::ostream& out, size_t input_columns, CsvDialect dialect, int threads,
+                  Progress& progress, RunSummary& summary)
+      : out_(out),
+        input_columns_(input_columns),
+        dialect_(dialect),
+        scratch_(static_cast<size_t>(std::max(threads, 1))),
+        progress_(progress),
+        summary_(summary) {}
+
+  void take(int worker, TableRow& row, RowResult& result) override {
+    Scratch& s = scratch_[static_cast<size_t>(worker)];
+    const CsvRecord& record = row.record;
+    // Every input column is copied (empty for a row the table reader could
+    // not take); a ragged row is cut or padded to the header so that the
+    // table stays rectangular (its status says so).
+    s.fields.clear();
+    for (size_t c = 0; c < input_columns_; ++c) {
+      s.fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
+                                                  : std::string_view());
+    }
+    write_row_fields(result.values, dialect_, s.texts);
+    for (const std::string& text : s.texts) s.fields.push_back(text);
+    row.output.clear();
+    append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
+    row.error = result.error();
+  }
+
+  void block_done(std::span<TableRow> rows, long long bytes_read) override {
+    text_.clear();
+    for (const TableRow& row : rows) {
+      text_ += row.output;
+      if (row.error) ++summary_.error_rows;
+    }
+    summary_.rows += static_cast<long>(rows.size());
+    out_ << text_;
+    progress_.show(summary_.rows, bytes_read);
+  }
+
+  void waiting(long rows_done, long long bytes_read) override {
+    progress_.show(rows_done, bytes_read);
+  }
+
+ private:
+  struct Scratch {
+    std::vector<std::string_view> fields;
+    std::vector<std::string> texts;
+  };
+  std::ostream& out_;
+  size_t input_columns_;
+  CsvDialect dialect_;
+  std::vector<Scratch> scratch_;
+  Progress& progress_;
+  RunSummary& summary_;
+  std::string text_;
+};
+
+}  // namespace
+
 RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
                      const MaterialSet& materials, const RunSettings& settings) {
   RunSummary summary;
@@ -317,33 +397,10 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
   out << text;
 
-  WorkerPool pool(settings.threads, columns, materials, settings.envelope_folder, columns.count,
-                  summary.dialect);
   Progress progress(errors, settings.progress, settings.table_bytes);
-  Block blocks[2];
-  long next_number = 1;
-  long long bytes_read = 0;
-  int current = 0;
-  bool more = read_block(reader, blocks[current], next_number, bytes_read);
-  while (more) {
-    Block& block = blocks[current];
-    pool.start(block, settings.envelope_folder);
-    // The next block is read while the workers analyse this one.
-    Block& next = blocks[1 - current];
-    more = read_block(reader, next, next_number, bytes_read);
-    while (!pool.wait(std::chrono::milliseconds(250))) {
-      progress.show(pool.rows_done(), bytes_read);
-    }
-    text.clear();
-    for (size_t i = 0; i < block.size; ++i) {
-      text += block.rows[i].output;
-      if (block.rows[i].error) ++summary.error_rows;
-    }
-    summary.rows += static_cast<long>(block.size);
-    out << text;
-    progress.show(summary.rows, bytes_read);
-    current = 1 - current;
-  }
+  ResultTableSink sink(out, columns.count, summary.dialect, settings.threads, progress, summary);
+  analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
+               settings.threads, sink);
   progress.clear();
   out.flush();
   if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";

@@ -7,6 +7,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "records/csv.h"
@@ -38,6 +39,41 @@ struct RunSummary {
 bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& columns,
                        std::string& problem);
 
+// A row of a table as read, and what the caller makes of its result.
+struct TableRow {
+  CsvRecord record;
+  long number = 0;     // 1 for the first row after the header
+  std::string output;  // the caller's: quarven-batch's result row
+  bool error = false;  // the caller's: the row's status is an error
+};
+
+// What is done with the rows of a table as they are analysed.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // On the calling thread, before a block of `rows` rows numbered from
+  // `first_number` on is analysed; `bytes_read` counts the bytes of the
+  // fields read so far, this block's included.
+  virtual void block_start(long /*first_number*/, size_t /*rows*/, long long /*bytes_read*/) {}
+  // On the thread of worker `worker` (0 .. threads-1): a row analysed, its
+  // envelope file written.
+  virtual void take(int worker, TableRow& row, RowResult& result) = 0;
+  // On the calling thread: the block's rows in table order, all taken
+  // (`bytes_read` counts the next block's too, read meanwhile).
+  virtual void block_done(std::span<TableRow> /*rows*/, long long /*bytes_read*/) {}
+  // On the calling thread, a few times a second while a block is analysed:
+  // the rows analysed so far.
+  virtual void waiting(long /*rows_done*/, long long /*bytes_read*/) {}
+};
+
+// Analyses the rows after the header in blocks (a few thousand rows or a
+// few megabytes, so that memory stays the same whatever the table's length),
+// each block shared out among `threads` worker threads, a few rows at a time,
+// while the calling thread reads the next one.
+void analyse_rows(CsvReader& reader, const TableColumns& columns, const MaterialSet& materials,
+                  const std::string& envelope_folder, CsvDialect dialect, int threads,
+                  RowSink& sink);
+
 // Reads the table from `table`, writes the result table to `out` and the
 // envelope files into the folder. A table that cannot be used at all gets one
 // line on `errors` ("<table>: <reason>") and no output.
@@ -46,10 +82,13 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
 
 // Runs work(worker, first, last) over the rows [0, rows) on `threads`
 // threads (worker 0 .. threads-1, so that each may keep its own
-// RowAnalyser), every thread claiming a few rows at a time; returns when all
-// are done. An exception thrown by `work` is thrown again here.
+// RowAnalyser), every thread claiming at most `claim` rows at a time (fewer
+// as the rows run out); returns when all are done. An exception thrown by
+// `work` is thrown again here. Workers that store results side by side in
+// shared arrays claim enough rows (a few hundred) not to share cache lines.
 void for_each_row_range(size_t rows, int threads,
-                        const std::function<void(int worker, size_t first, size_t last)>& work);
+                        const std::function<void(int worker, size_t first, size_t last)>& work,
+                        size_t claim = 8);
 
 // Writes `bytes` to `path` through a temporary file in the same folder,
 // renamed over it when complete: never a half-written file. A device or a

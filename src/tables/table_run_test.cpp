@@ -15,16 +15,26 @@ namespace quarven::tables {
 namespace {
 
 TEST(ForEachRowRange, GivesEveryRowToExactlyOneWorkerOnAnyNumberOfThreads) {
-  for (int threads : {1, 2, 5}) {
-    for (size_t rows : {size_t{0}, size_t{3}, size_t{1001}}) {
-      std::vector<std::atomic<int>> seen(rows);
-      std::atomic<bool> worker_in_range{true};
-      for_each_row_range(rows, threads, [&](int worker, size_t first, size_t last) {
-        if (worker < 0 || worker >= threads) worker_in_range = false;
-        for (size_t i = first; i < last; ++i) ++seen[i];
-      });
-      EXPECT_TRUE(worker_in_range);
-      for (size_t i = 0; i < rows; ++i) ASSERT_EQ(seen[i], 1) << threads << " threads, row " << i;
+  for (size_t claim : {size_t{8}, size_t{1}, size_t{256}}) {
+    for (int threads : {1, 2, 5}) {
+      for (size_t rows : {size_t{0}, size_t{3}, size_t{1001}, size_t{20000}}) {
+        std::vector<std::atomic<int>> seen(rows);
+        std::atomic<bool> worker_in_range{true};
+        std::atomic<size_t> longest{0};
+        for_each_row_range(
+            rows, threads,
+            [&](int worker, size_t first, size_t last) {
+              if (worker < 0 || worker >= threads) worker_in_range = false;
+              if (threads > 1 && last - first > longest) longest = last - first;
+              for (size_t i = first; i < last; ++i) ++seen[i];
+            },
+            claim);
+        EXPECT_TRUE(worker_in_range);
+        EXPECT_LE(longest, claim) << threads << " threads, " << rows << " rows";
+        for (size_t i = 0; i < rows; ++i) {
+          ASSERT_EQ(seen[i], 1) << threads << " threads, claim " << claim << ", row " << i;
+        }
+      }
     }
   }
 }
