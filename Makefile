@@ -19,7 +19,7 @@ FUZZ_TARGETS = free_form record_writer program table number_text design
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check web deps-web-test web-test web-screenshot \
         deps-dist dist dist-test man-lint \
-        deps-python python python-test python-bench
+        deps-python python python-test python-test-deps python-bench
 
 all: build
 
@@ -230,7 +230,22 @@ deps-python: deps-build
 python: deps-python
 	$(PYTHON) setup.py -q build --build-base $(BUILD)/python-build --build-lib $(BUILD)/python
 
-python-test: python build-notest
+# pandas only for the tests (a DataFrame as a table): the module does not need
+# it, and its tests of DataFrames are skipped without it.
+python-test-deps: deps-python
+	@if ! $(PYTHON) -c 'import pandas' 2>/dev/null; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing: pandas, for the tests of DataFrames"; \
+	    { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-pandas \
+	      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+	           apt-get install -y -qq --no-install-recommends python3-pandas; } \
+	      || echo "pandas not installed: the tests of DataFrames are skipped"; }; \
+	  else \
+	    echo "no pandas: the tests of DataFrames are skipped (sudo apt-get install python3-pandas)"; \
+	  fi; \
+	fi
+
+python-test: python python-test-deps build-notest
 	QUARVEN_BUILD=$(CURDIR)/$(BUILD) PYTHONPATH=$(CURDIR)/$(BUILD)/python \
 	  $(PYTHON) -m pytest -q -p no:cacheprovider tests/python
 

@@ -144,7 +144,7 @@ moisture                 moisture change, percent
 criterion                "max-stress", "tsai-hill" or "tsai-wu" (or 1, 2, 3))";
 
 inline constexpr const char* kAnalyseTable =
-    R"(analyse_table(table, materials, threads=None, envelopes=None) -> dict
+    R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None) -> dict
 
 Analyses every row of a table exactly as quarven-batch does, on `threads`
 threads (default: every core) with the GIL released; results in input order.
@@ -154,9 +154,17 @@ table      a mapping of column name to a sequence of values (a dict of lists or
            columns of quarven-batch: layup (required), criterion, Nxx, Nyy, Nxy,
            Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,
            envelope (e.g. "Nxx-Nyy"), name. Numbers are rounded once to single
-           precision, texts read as the console reads them, None is an empty cell.
+           precision, texts read as the console reads them, None is an empty cell;
+           in a pandas DataFrame a missing value (NaN, None, NA) is an empty
+           cell too (pandas.read_csv(path, dtype=str, keep_default_na=False)
+           keeps a CSV's numbers as texts, each then read straight to single
+           precision).
 materials  as read_materials returns them, or a list of quarven.Material
 envelopes  the folder of the envelope rows' files (default: the working folder)
+csv_format for a CSV file: "comma" (decimal points) or "semicolon" (decimal
+           commas, as spreadsheets in many languages save); by default a
+           header line with semicolons and no comma means "semicolon", as in
+           quarven-batch
 
 Returns a dict of quarven-batch's result columns: float32 arrays for the
 reals (NaN where quarven-batch leaves the cell empty), critical_ply as

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -535,8 +535,15 @@ class Column {
 
   size_t size() const { return numbers_ ? static_cast<size_t>(numbers_->size()) : texts_.size(); }
 
+  // Rows whose cell is missing (a pandas column's NaN, None or NA): empty
+  // cells, as in a table. `mask` is a boolean array of the column's length.
+  void mark_missing(const py::array_t<bool, py::array::forcecast>& mask) {
+    missing_.assign(mask.data(), mask.data() + mask.size());
+  }
+
   // The field of row i; `buffer` holds a number's text.
   std::string_view field(size_t i, std::string& buffer) const {
+    if (!missing_.empty() && missing_[i]) return {};
     if (!numbers_) return texts_[i];
     buffer = number_text(numbers_->data()[i]);
     return buffer;
@@ -557,71 +564,118 @@ class Column {
 
  private:
   std::optional<py::array_t<double, py::array::forcecast>> numbers_;
+  std::vector<bool> missing_;
   std::vector<std::string_view> texts_;
   std::vector<std::string> owned_;
   std::vector<py::object> owners_;
+};
+
+// Rows a worker thread takes at a time: the results of 256 rows fill whole
+// cache lines of every result array, so that two threads never write to one.
+constexpr size_t kRowsPerClaim = 256;
+
+// One result column's values, handed to numpy without a copy.
+template <class T>
+class ColumnBuffer {
+ public:
+  T* data() { return values_.get(); }
+
+  // Room for `rows` values at least, those stored kept.
+  void reserve(size_t rows) {
+    if (rows <= capacity_) return;
+    const size_t capacity = std::max(rows, capacity_ + capacity_ / 2);
+    auto grown = std::make_unique_for_overwrite<T[]>(capacity);
+    std::copy(values_.get(), values_.get() + capacity_, grown.get());
+    values_ = std::move(grown);
+    capacity_ = capacity;
+  }
+
+  // The first `rows` values as a numpy array that owns them.
+  py::array_t<T> release(size_t rows) {
+    if (!values_) reserve(1);
+    T* values = values_.release();
+    capacity_ = 0;
+    py::capsule owner(values, [](void* p) { delete[] static_cast<T*>(p); });
+    return py::array_t<T>(static_cast<py::ssize_t>(rows), values, owner);
+  }
+
+ private:
+  std::unique_ptr<T[]> values_;
+  size_t capacity_ = 0;
 };
 
 // The result columns, filled by the worker threads row by row.
 class ResultColumns {
  public:
   static constexpr size_t kReals = 15;
+  // store() puts the reals by their place among the result columns.
+  static_assert(tables::kResultColumns[0] == "load_factor" &&
+                tables::kResultColumns[3] == "Nxx_fail" && tables::kResultColumns[9] == "Ex" &&
+                tables::kResultColumns[13] == "first_plus" &&
+                tables::kResultColumns[16] == "second_minus");
 
-  void resize(size_t rows) {
-    for (auto& column : reals_) column.resize(rows, std::nanf(""));
-    plies_.resize(rows, 0);
-    modes_.resize(rows, 0);
-    statuses_.resize(rows, 0);
-    envelope_files_.resize(rows);
+  // Room for `rows` rows in all; call before the workers store them. A
+  // table read block by block gives its expected size first, so that the
+  // columns seldom move as they grow.
+  void resize(size_t rows, size_t expected = 0) {
+    const size_t room = std::max(rows, expected);
+    for (auto& column : reals_) column.reserve(room);
+    plies_.reserve(room);
+    modes_.reserve(room);
+    statuses_.reserve(room);
+    rows_ = rows;
   }
 
-  void store(size_t row, const tables::RowResult& result) {
-    const auto& f = result.fields;
-    for (size_t c = 0, r = 0; c < f.size(); ++c) {
-      switch (kinds_[c]) {
-        case Kind::ply:
-          plies_[row] = f[c].empty() ? 0 : std::stoi(f[c]);
-          break;
-        case Kind::mode:
-          modes_[row] = f[c].empty()       ? 0
-                        : f[c] == "FIBER"  ? FIBER
-                        : f[c] == "MATRIX" ? MATRIX
-                                           : SHEAR;
-          break;
-        case Kind::envelope_file:
-          if (!f[c].empty()) envelope_files_[row] = f[c];
-          break;
-        case Kind::status:
-          statuses_[row] = status_code(row, f[c]);
-          break;
-        case Kind::real:
-          reals_[r++][row] = f[c].empty() ? std::nanf("") : read_float(f[c]).value;
-          break;
-      }
+  // The reals in the order of the result columns: load_factor, the six
+  // failure loads, Ex, Ey, Gxy, nuxy and the four axis factors; NaN where
+  // quarven-batch leaves the column empty.
+  void store(size_t row, const tables::RowValues& v) {
+    const float none = std::nanf("");
+    auto put = [&](size_t column, bool present, float value) {
+      reals_[column].data()[row] = present ? value : none;
+    };
+    put(0, v.has_failure, v.load_factor);
+    for (int j = 0; j < RESULTANT_COUNT; ++j) {
+      put(1 + static_cast<size_t>(j), v.has_failure, v.failure_loads[j]);
+    }
+    put(7, v.has_constants, v.constants.ex);
+    put(8, v.has_constants, v.constants.ey);
+    put(9, v.has_constants, v.constants.gxy);
+    put(10, v.has_constants, v.constants.nuxy);
+    put(11, v.has_axis_factors, v.first_plus);
+    put(12, v.has_axis_factors, v.first_minus);
+    put(13, v.has_axis_factors, v.second_plus);
+    put(14, v.has_axis_factors, v.second_minus);
+    plies_.data()[row] = v.has_failure ? v.critical_ply : 0;
+    modes_.data()[row] = static_cast<unsigned char>(v.has_failure ? v.failure_mode : 0);
+    statuses_.data()[row] = status_code(row, v);
+    if (!v.envelope_file.empty()) {
+      std::lock_guard lock(mutex_);
+      envelope_files_[row] = v.envelope_file;
     }
   }
 
   py::dict arrays() {
     py::dict out;
-    const auto rows = static_cast<py::ssize_t>(plies_.size());
+    const auto rows = static_cast<py::ssize_t>(rows_);
     const py::str empty(""), ok("ok"), none("no failure"), fails("fails without load");
     const py::str modes[4] = {empty, py::str("FIBER"), py::str("MATRIX"), py::str("SHEAR")};
     for (size_t c = 0, r = 0; c < tables::kResultColumns.size(); ++c) {
       const std::string name(tables::kResultColumns[c]);
       if (name == "critical_ply") {
-        out[name.c_str()] = py::array_t<int>(rows, plies_.data());
+        out[name.c_str()] = plies_.release(rows_);
       } else if (name == "failure_mode" || name == "envelope_file" || name == "status") {
         py::array array(py::dtype("O"), std::vector<py::ssize_t>{rows});
         auto** items = static_cast<PyObject**>(array.mutable_data());
-        for (py::ssize_t i = 0; i < rows; ++i) {
-          const auto row = static_cast<size_t>(i);
+        for (size_t row = 0; row < rows_; ++row) {
           py::object text;
           if (name == "failure_mode") {
-            text = modes[modes_[row]];
+            text = modes[modes_.data()[row]];
           } else if (name == "envelope_file") {
-            text = envelope_files_[row].empty() ? py::object(empty) : py::str(envelope_files_[row]);
+            const auto file = envelope_files_.find(row);
+            text = file == envelope_files_.end() ? py::object(empty) : py::str(file->second);
           } else {
-            switch (statuses_[row]) {
+            switch (statuses_.data()[row]) {
               case 0:
                 text = ok;
                 break;
@@ -635,47 +689,40 @@ class ResultColumns {
                 text = py::str(other_statuses_.at(row));
             }
           }
-          Py_XDECREF(items[i]);
-          items[i] = text.release().ptr();
+          Py_XDECREF(items[row]);
+          items[row] = text.release().ptr();
         }
         out[name.c_str()] = array;
       } else {
-        out[name.c_str()] = py::array_t<float>(rows, reals_[r++].data());
+        out[name.c_str()] = reals_[r++].release(rows_);
       }
     }
     return out;
   }
 
  private:
-  unsigned char status_code(size_t row, const std::string& status) {
-    if (status == "ok") return 0;
-    if (status == "no failure") return 1;
-    if (status == "fails without load") return 2;
+  unsigned char status_code(size_t row, const tables::RowValues& v) {
+    switch (v.status) {
+      case tables::RowValues::Status::ok:
+        return 0;
+      case tables::RowValues::Status::no_failure:
+        return 1;
+      case tables::RowValues::Status::fails_without_load:
+        return 2;
+      case tables::RowValues::Status::error:
+        break;
+    }
     std::lock_guard lock(mutex_);
-    other_statuses_[row] = status;
+    other_statuses_[row] = tables::row_status_text(v);
     return 3;
   }
 
-  enum class Kind { real, ply, mode, envelope_file, status };
-  static std::array<Kind, tables::kResultColumns.size()> column_kinds() {
-    std::array<Kind, tables::kResultColumns.size()> kinds{};
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      const std::string_view name = tables::kResultColumns[i];
-      kinds[i] = name == "critical_ply"    ? Kind::ply
-                 : name == "failure_mode"  ? Kind::mode
-                 : name == "envelope_file" ? Kind::envelope_file
-                 : name == "status"        ? Kind::status
-                                           : Kind::real;
-    }
-    return kinds;
-  }
-
-  const std::array<Kind, tables::kResultColumns.size()> kinds_ = column_kinds();
-  std::vector<float> reals_[kReals];
-  std::vector<int> plies_;
-  std::vector<unsigned char> modes_;
-  std::vector<unsigned char> statuses_;
-  std::vector<std::string> envelope_files_;
+  ColumnBuffer<float> reals_[kReals];
+  ColumnBuffer<int> plies_;
+  ColumnBuffer<unsigned char> modes_;
+  ColumnBuffer<unsigned char> statuses_;
+  size_t rows_ = 0;
+  std::map<size_t, std::string> envelope_files_;
   std::map<size_t, std::string> other_statuses_;
   std::mutex mutex_;
 };
@@ -692,10 +739,38 @@ std::string envelope_folder(const std::optional<std::string>& envelopes) {
   return envelopes->back() == '/' ? *envelopes : *envelopes + '/';
 }
 
+// The rows of a CSV file into the result columns.
+class ResultColumnsSink : public tables::RowSink {
+ public:
+  // table_bytes: the file's size, for the rows foreseen (0 when unknown).
+  ResultColumnsSink(ResultColumns& results, std::uintmax_t table_bytes)
+      : results_(results), table_bytes_(table_bytes) {}
+
+  void block_start(long first_number, size_t rows, long long bytes_read) override {
+    const size_t before = static_cast<size_t>(first_number - 1);
+    // The table's rows foreseen from its size and the length of its first rows.
+    if (expected_ == 0 && table_bytes_ > 0 && bytes_read > 0) {
+      const double per_row = static_cast<double>(bytes_read) / static_cast<double>(before + rows);
+      expected_ =
+          static_cast<size_t>(std::min(1.05 * static_cast<double>(table_bytes_) / per_row, 1e9));
+    }
+    results_.resize(before + rows, expected_);
+  }
+
+  void take(int, tables::TableRow& row, tables::RowResult& result) override {
+    results_.store(static_cast<size_t>(row.number - 1), result.values);
+  }
+
+ private:
+  ResultColumns& results_;
+  std::uintmax_t table_bytes_;
+  size_t expected_ = 0;
+};
+
 // A table given as a CSV file: read and analysed in blocks, as quarven-batch
 // reads it, the GIL released throughout.
 py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int threads,
-                     const std::string& folder) {
+                     const std::string& folder, std::optional<CsvDialect> dialect) {
   ResultColumns results;
   std::string problem;
   {
@@ -704,49 +779,17 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
     if (!in) {
       problem = path + ": " + std::strerror(errno);
     } else {
-      CsvReader reader(in);
+      CsvReader reader(in, {}, dialect);
       CsvRecord header;
       tables::TableColumns columns;
       if (!tables::read_table_header(reader, header, columns, problem)) {
         problem = path + ": " + problem;
       } else {
-        std::vector<std::unique_ptr<tables::RowAnalyser>> analysers;
-        std::vector<tables::RowResult> row_results(static_cast<size_t>(threads));
-        for (int t = 0; t < threads; ++t) {
-          analysers.push_back(
-              std::make_unique<tables::RowAnalyser>(columns, materials.set, folder));
-        }
-        // The next block is read while the workers analyse this one.
-        std::vector<CsvRecord> blocks[2] = {std::vector<CsvRecord>(4096),
-                                            std::vector<CsvRecord>(4096)};
-        auto read_block = [&](std::vector<CsvRecord>& block) {
-          size_t size = 0;
-          while (size < block.size() && reader.next(block[size])) ++size;
-          return size;
-        };
-        size_t done = 0;
-        int current = 0;
-        size_t size = read_block(blocks[current]);
-        while (size > 0) {
-          results.resize(done + size);
-          const std::vector<CsvRecord>& block = blocks[current];
-          auto analysis = std::async(std::launch::async, [&, size, done] {
-            tables::for_each_row_range(size, threads, [&](int worker, size_t first, size_t last) {
-              tables::RowResult& result = row_results[static_cast<size_t>(worker)];
-              for (size_t i = first; i < last; ++i) {
-                const long row = static_cast<long>(done + i + 1);
-                analysers[static_cast<size_t>(worker)]->analyse(block[i], row, result);
-                tables::write_row_envelope(folder, result);
-                results.store(done + i, result);
-              }
-            });
-          });
-          const size_t next = read_block(blocks[1 - current]);
-          analysis.get();
-          done += size;
-          size = next;
-          current = 1 - current;
-        }
+        std::error_code no_size;
+        const std::uintmax_t bytes = std::filesystem::file_size(path, no_size);
+        ResultColumnsSink sink(results, no_size ? 0 : bytes);
+        tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
+                             sink);
       }
     }
   }
@@ -762,6 +805,9 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   for (py::handle key : keys) {
     const std::string name = py::str(key);
     py::object values = table[key];
+    // A pandas column marks a missing value by NaN (or None, NA): an empty cell.
+    std::optional<py::object> missing;
+    if (py::hasattr(values, "isna")) missing = values.attr("isna")().attr("to_numpy")();
     if (py::hasattr(values, "to_numpy")) values = values.attr("to_numpy")();
     if (py::isinstance<py::array>(values)) {
       const auto array = values.cast<py::array>();
@@ -779,6 +825,14 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
       columns.emplace_back(values, name);
     } else {
       throw py::value_error(name + ": a column is a sequence of values");
+    }
+    if (missing) {
+      const auto mask = py::array_t<bool, py::array::forcecast>::ensure(*missing);
+      if (!mask || mask.ndim() != 1 ||
+          mask.size() != static_cast<py::ssize_t>(columns.back().size())) {
+        throw py::value_error(name + ": isna() does not give one flag a row");
+      }
+      columns.back().mark_missing(mask);
     }
     names.push_back(name);
   }
@@ -808,28 +862,40 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
       w.fields.resize(columns.size());
       w.buffers.resize(columns.size());
     }
-    tables::for_each_row_range(rows, threads, [&](int worker, size_t first, size_t last) {
-      Worker& w = workers[static_cast<size_t>(worker)];
-      for (size_t i = first; i < last; ++i) {
-        for (size_t c = 0; c < columns.size(); ++c) w.fields[c] = columns[c].field(i, w.buffers[c]);
-        w.analyser->analyse(std::span<const std::string_view>(w.fields), static_cast<long>(i + 1),
-                            w.result);
-        tables::write_row_envelope(folder, w.result);
-        results.store(i, w.result);
-      }
-    });
+    tables::for_each_row_range(
+        rows, threads,
+        [&](int worker, size_t first, size_t last) {
+          Worker& w = workers[static_cast<size_t>(worker)];
+          for (size_t i = first; i < last; ++i) {
+            for (size_t c = 0; c < columns.size(); ++c)
+              w.fields[c] = columns[c].field(i, w.buffers[c]);
+            w.analyser->analyse(std::span<const std::string_view>(w.fields),
+                                static_cast<long>(i + 1), w.result);
+            tables::write_row_envelope(folder, w.result);
+            results.store(i, w.result.values);
+          }
+        },
+        kRowsPerClaim);
   }
   return results.arrays();
 }
 
 py::dict analyse_table(py::handle table, py::handle materials_value, py::handle threads_value,
-                       std::optional<std::string> envelopes) {
+                       std::optional<std::string> envelopes,
+                       std::optional<std::string> csv_format) {
   const PyMaterials materials = materials_argument(materials_value);
   const int threads = thread_count(threads_value);
   const std::string folder = envelope_folder(envelopes);
   if (py::isinstance<py::str>(table) || py::hasattr(table, "__fspath__")) {
     const std::string path = py::str(py::module_::import("os").attr("fsdecode")(table));
-    return analyse_csv(path, materials, threads, folder);
+    std::optional<CsvDialect> dialect;  // from the header line, as quarven-batch guesses it
+    if (csv_format) {
+      dialect = csv_dialect_named(*csv_format);
+      if (!dialect) {
+        throw py::value_error("csv_format: comma or semicolon, not '" + *csv_format + "'");
+      }
+    }
+    return analyse_csv(path, materials, threads, folder, dialect);
   }
   if (!py::hasattr(table, "keys")) {
     throw py::value_error("table: a mapping of column names to values, or a CSV file's path");
@@ -1121,7 +1187,8 @@ void define_module(py::module_& m) {
   m.def("_analysis_seconds", &analysis_seconds, py::arg("laminate"), py::arg("loads"),
         py::arg("repeats"));
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
-        py::arg("threads") = py::none(), py::arg("envelopes") = py::none());
+        py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
+        py::arg("csv_format") = py::none());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # (e.g. mm), Nxx/Nyy/Nxy in force per width (N/mm), Mxx/Myy/Mxy in moment per
 # width (N mm/mm), temperatures in degrees, moisture in percent.
 import os
-from typing import Iterator, Mapping, Optional, Sequence, Tuple, Union
+from typing import Iterator, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -198,6 +198,7 @@ def analyse_table(
     materials: MaterialsLike,
     threads: Optional[int] = None,
     envelopes: Optional[str] = None,
+    csv_format: Optional[Literal["comma", "semicolon"]] = None,
 ) -> dict[str, np.ndarray]:
     """Every row as quarven-batch analyses it, on every core, rows in input order:
     float32 reals (NaN for an empty cell), critical_ply int32, str arrays for

@@ -1,13 +1,15 @@
 # Random problems through the module against quarven-batch on the same table
 # (every figure bit for bit) and against the console program (its result
 # files byte for byte).
+import csv
 import random
 
 import numpy as np
 import pytest
 
 import quarven
-from conftest import INPUT_COLUMNS, REAL_COLUMNS, bits, run_batch, run_console, text_bits
+from conftest import (EXAMPLES, INPUT_COLUMNS, REAL_COLUMNS, bits, run_batch, run_console,
+                      text_bits)
 
 CRITERIA = ["max-stress", "tsai-hill", "tsai-wu", "1", "2", "3", "Tsai-Wu", ""]
 RESULTANTS = ["Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"]
@@ -122,6 +124,61 @@ def test_csv_file_gives_the_batch_figures(study, monkeypatch):
     monkeypatch.chdir(folder)
     assert_same_as_batch(quarven.analyse_table(folder / "table.csv", materials), batch)
     assert_same_as_batch(quarven.analyse_table(str(folder / "table.csv"), materials), batch)
+
+
+def test_spreadsheet_csv_file_gives_the_batch_figures(study, monkeypatch, tmp_path):
+    """Semicolons between fields and decimal commas, recognised from the header or named."""
+    folder, rows, materials, batch = study
+    monkeypatch.chdir(folder)
+    spreadsheet = [{name: value.replace(".", ",") for name, value in row.items()} for row in rows]
+    with open(tmp_path / "table.csv", "w", newline="") as out:
+        writer = csv.writer(out, delimiter=";", lineterminator="\r\n")
+        writer.writerow(INPUT_COLUMNS)
+        for row in spreadsheet:
+            writer.writerow([row.get(c, "") for c in INPUT_COLUMNS])
+    assert_same_as_batch(quarven.analyse_table(tmp_path / "table.csv", materials), batch)
+    assert_same_as_batch(
+        quarven.analyse_table(tmp_path / "table.csv", materials, csv_format="semicolon"), batch)
+    # The comma table named as such; the semicolon one read with commas is one column.
+    assert_same_as_batch(
+        quarven.analyse_table(folder / "table.csv", materials, csv_format="comma"), batch)
+    with pytest.raises(ValueError, match="no 'layup' column in the header"):
+        quarven.analyse_table(tmp_path / "table.csv", materials, csv_format="comma")
+    with pytest.raises(ValueError, match="csv_format: comma or semicolon, not 'tab'"):
+        quarven.analyse_table(tmp_path / "table.csv", materials, csv_format="tab")
+
+
+def test_csv_file_longer_than_its_first_rows_foretell(example_materials, tmp_path):
+    """Long first rows, then many short ones: the result columns grow as the rows come."""
+    rng = np.random.default_rng(7)
+    loads = rng.uniform(-100, 100, 30000).astype(np.float32)
+    rows = [{"layup": "[0/±45/90]s", "Nxx": repr(float(load)),
+             "note": "x" * 500 if i < 5000 else ""} for i, load in enumerate(loads)]
+    for name in ("PROPERTY", "FSTRS.DAT"):
+        (tmp_path / name).write_bytes((EXAMPLES / name).read_bytes())
+    batch = run_batch(tmp_path, rows, columns=["layup", "Nxx", "note"])
+    assert_same_as_batch(quarven.analyse_table(tmp_path / "table.csv", example_materials), batch)
+
+
+def test_pandas_data_frames_give_the_batch_figures(study, monkeypatch):
+    """A table read by pandas, texts kept or numbers parsed, missing cells NaN."""
+    pandas = pytest.importorskip("pandas")
+    folder, rows, materials, batch = study
+    monkeypatch.chdir(folder)
+    for empty_is_nan in (True, False):
+        # Empty cells arrive as NaN, or as empty texts; "nan" stays a text.
+        texts = pandas.read_csv(folder / "table.csv", dtype=str, keep_default_na=False,
+                                na_values=[""] if empty_is_nan else [])
+        assert texts["envelope"].isna().any() == empty_is_nan
+        assert_same_as_batch(quarven.analyse_table(texts, materials, threads=2), batch)
+    # Numbers as float64 that round back to the row's float, missing ones NaN.
+    numbers = pandas.DataFrame({name: [row.get(name) or None for row in rows]
+                                for name in ("layup", "criterion", "envelope", "name")})
+    for name in RESULTANTS + ["stress_free_temperature", "service_temperature", "moisture"]:
+        numbers[name] = [float(np.float32(row[name])) if row.get(name) not in (None, "", "nan")
+                         else (float("nan") if row.get(name) != "nan" else "nan") for row in rows]
+    assert numbers["Nyy"].isna().any()
+    assert_same_as_batch(quarven.analyse_table(numbers, materials, threads=2), batch)
 
 
 def test_numeric_columns_give_the_figures_of_their_texts(study, monkeypatch):
