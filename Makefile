@@ -19,7 +19,7 @@ FUZZ_TARGETS = free_form record_writer program table number_text design
 .PHONY: all build build-notest run test install deps-build deps-test deps-fuzz fuzz bench clean \
         deps-web web-lib web-check web deps-web-test web-test web-screenshot \
         deps-dist dist dist-test man-lint \
-        deps-python python python-test python-test-deps python-bench
+        deps-python python python-test python-test-deps python-install-check python-bench
 
 all: build
 
@@ -214,7 +214,7 @@ man-lint: deps-dist
 # runs its tests against the programs of $(BUILD), `make python-bench` times it.
 PYTHON ?= /usr/bin/python3
 APT_PACKAGES_PYTHON = python3 python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
-                      python3-setuptools python3-wheel python3-pip
+                      python3-setuptools python3-wheel python3-pip python3-venv
 
 deps-python: deps-build
 	@if ! $(PYTHON) -c 'import pybind11, numpy, pytest, setuptools, wheel, sysconfig, os; \
@@ -248,6 +248,20 @@ python-test-deps: deps-python
 python-test: python python-test-deps build-notest
 	QUARVEN_BUILD=$(CURDIR)/$(BUILD) PYTHONPATH=$(CURDIR)/$(BUILD)/python \
 	  $(PYTHON) -m pytest -q -p no:cacheprovider tests/python
+
+# The documented `pip install` into a fresh virtual environment, offline.
+python-install-check: deps-python
+	@d=$$(mktemp -d); $(PYTHON) -m venv "$$d/v" >/dev/null 2>&1; ok=$$?; rm -rf "$$d"; \
+	if [ $$ok != 0 ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    echo "installing: python3-venv"; \
+	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3-venv \
+	      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3-venv; }; \
+	  else \
+	    echo "missing: venv for $(PYTHON). Run: sudo apt-get install python3-venv"; exit 1; \
+	  fi; \
+	fi
+	PYTHON=$(PYTHON) tests/python/check_pip_install.sh
 
 python-bench: python build-notest
 	QUARVEN_BUILD=$(CURDIR)/$(BUILD) PYTHONPATH=$(CURDIR)/$(BUILD)/python $(PYTHON) bench/python_bench.py
