@@ -26,6 +26,7 @@
 #include "analysis/solve.h"
 #include "input/data_contents.h"
 #include "layup/layup_code.h"
+#include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
 #include "records/number_text.h"
@@ -81,7 +82,7 @@ std::string lower(std::string text) {
 int criterion_argument(py::handle value) {
   const std::string text = py::str(value);
   std::string error;
-  const int criterion = tables::criterion_number(text, error);
+  const int criterion = criterion_number(text, error);
   if (criterion == 0) throw py::value_error("criterion: " + error);
   return criterion;
 }

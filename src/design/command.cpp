@@ -15,6 +15,7 @@
 
 #include "analysis/problem_input.h"
 #include "layup/layup_code.h"
+#include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
 #include "records/number_text.h"
@@ -170,7 +171,7 @@ bool parse_options(int argc, char** argv, Options& o, std::ostream& out, std::os
     } else if (arg == "--criterion") {
       if (!value()) return false;
       std::string why;
-      if (tables::criterion_number(v, why) == 0) return refuse(why.c_str());
+      if (criterion_number(v, why) == 0) return refuse(why.c_str());
       o.criterion = v;
     } else if (arg == "--required") {
       if (!value()) return false;
@@ -325,7 +326,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     const auto criterion_at = columns[tables::Input::criterion];
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
                      record.fields[*criterion_at].find_first_not_of(" \t") != std::string::npos;
-    if (!own) load_case.criterion = tables::criterion_number(criterion, error);
+    if (!own) load_case.criterion = criterion_number(criterion, error);
     cases.push_back(std::move(load_case));
   }
   if (cases.empty()) {

@@ -12,6 +12,7 @@
 #include "plot/series_style.h"
 #include "plot/svg.h"
 #include "plot/table_cells.h"
+#include "records/criterion_names.h"
 #include "records/csv.h"
 
 namespace quarven::plot {
@@ -52,10 +53,15 @@ struct CriterionName {
   int rank;
 };
 std::optional<CriterionName> criterion_name(std::string_view value) {
-  const std::string text = folded_cell(value);
-  if (text == "max-stress" || text == "1") return CriterionName{"Maximum stress", 1};
-  if (text == "tsai-hill" || text == "2") return CriterionName{"Tsai-Hill", 2};
-  if (text.empty() || text == "tsai-wu" || text == "3") return CriterionName{"Tsai-Wu", 3};
+  std::string unknown;
+  switch (criterion_number(value, unknown)) {
+    case 1:
+      return CriterionName{"Maximum stress", 1};
+    case 2:
+      return CriterionName{"Tsai-Hill", 2};
+    case 3:
+      return CriterionName{"Tsai-Wu", 3};
+  }
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
 #include "reports/envelope_report.h"
@@ -170,18 +171,10 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   p.delta_moisture = load_case.moisture;
 }
 
-}  // namespace
+// The criterion numbers of the table spellings are the record's.
+static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3);
 
-int criterion_number(std::string_view text, std::string& error) {
-  const std::string name = lower(trimmed(text));
-  if (name.empty() || name == "tsai-wu" || name == "3") return TSAI_WU;
-  if (name == "max-stress" || name == "1") return MAXIMUM_STRESS;
-  if (name == "tsai-hill" || name == "2") return TSAI_HILL;
-  error.assign(1, '\'')
-      .append(trimmed(text))
-      .append("' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3");
-  return 0;
-}
+}  // namespace
 
 bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
                     CsvDialect dialect, search::LoadCase& load_case, std::string& error) {

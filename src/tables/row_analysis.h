@@ -112,11 +112,6 @@ bool read_load_case(const std::vector<std::string>& fields, const TableColumns& 
 // error naming it. Nothing for a row without an envelope file.
 void write_row_envelope(const std::string& folder, RowResult& result);
 
-// The criterion a table names: "max-stress" or 1, "tsai-hill" or 2,
-// "tsai-wu" or 3, in any case and with blanks around; empty is Tsai-Wu.
-// 0 with the reason ("'x' is not max-stress, ...") for anything else.
-int criterion_number(std::string_view text, std::string& error);
-
 // Whether `name` may name a file in the envelopes folder: not empty, no path
 // separator, no control character, not "." or "..", at most 200 bytes.
 bool is_plain_file_name(const std::string& name);
