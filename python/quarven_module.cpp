@@ -776,8 +776,11 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
   std::string problem;
   {
     py::gil_scoped_release free;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code not_a_folder;
+    std::ifstream in;
+    if (std::filesystem::is_directory(path, not_a_folder)) {
+      problem = path + ": a folder, not a table";
+    } else if (in.open(path, std::ios::binary); !in) {
       problem = path + ": " + std::strerror(errno);
     } else {
       CsvReader reader(in, {}, dialect);
@@ -817,6 +820,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
                               std::to_string(array.ndim()));
       }
       const char kind = array.dtype().kind();
+      if (kind == 'c') throw py::value_error(name + ": complex numbers, not real ones");
       if (kind == 'f' || kind == 'i' || kind == 'u' || kind == 'b') {
         columns.emplace_back(py::array_t<double, py::array::forcecast>(array));
       } else {

@@ -47,6 +47,8 @@ def laminate(example_materials):
     (lambda m, l: quarven.analyse_table({"layup": ["[0]"], "Nxx": np.ones((1, 2))}, m),
      "Nxx: a column of one dimension, not 2"),
     (lambda m, l: quarven.analyse_table({"layup": ["[0]"]}, m, threads=0), "threads: from 1 to 256"),
+    (lambda m, l: quarven.analyse_table({"layup": ["[0]"], "Nxx": np.array([1 + 2j])}, m),
+     "Nxx: complex numbers, not real ones"),
 ])
 def test_bad_input_raises_value_error_with_the_front_ends_message(example_materials, laminate,
                                                                   call, message):
@@ -93,6 +95,8 @@ def test_data_files_that_cannot_be_used_are_named_with_their_line(tmp_path, monk
          "BAD: no 'layup' column in the header"),
         (lambda: quarven.analyse_table("EMPTY", example_materials),
          "EMPTY: the table is empty: it needs a header line naming its columns"),
+        (lambda: quarven.analyse_table(tmp_path, example_materials),
+         f"{tmp_path}: a folder, not a table"),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as error:
