@@ -28,25 +28,13 @@ deps-build:
 	@missing=""; \
 	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(APT_PACKAGES_BUILD); \
-	  else \
-	    echo "missing:$$missing. Run: sudo apt-get install $(APT_PACKAGES_BUILD)"; exit 1; \
-	  fi; \
-	fi
+	if [ -n "$$missing" ]; then tools/install_packages.sh "$${missing# }" $(APT_PACKAGES_BUILD); fi
 
 # GoogleTest and GNU parallel (a test spreads a table over its jobs), for the test suite only.
 deps-test: deps-build
 	@if [ ! -f /usr/include/gtest/gtest.h ] || ! ls /usr/lib/*/libgtest.a /usr/lib/libgtest.a 2>/dev/null | grep -q . \
 	    || ! command -v parallel >/dev/null 2>&1; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: GoogleTest, GNU parallel"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(APT_PACKAGES_TEST); \
-	  else \
-	    echo "missing: GoogleTest or GNU parallel. Run: sudo apt-get install $(APT_PACKAGES_TEST)"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh "GoogleTest or GNU parallel" $(APT_PACKAGES_TEST); \
 	fi
 
 # The program alone: no GoogleTest needed. An existing build folder keeps its settings.
@@ -75,12 +63,7 @@ install: build-notest
 # clang with libFuzzer and the sanitizer runtimes.
 deps-fuzz: deps-build
 	@if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null | grep -q .; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: clang, libFuzzer"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev; \
-	  else \
-	    echo "missing: clang with libFuzzer. Run: sudo apt-get install clang libclang-rt-dev"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh "clang with libFuzzer" clang libclang-rt-dev; \
 	fi
 
 # Each fuzz target for FUZZ_SECONDS, starting from the seeds in fuzz/corpus/;
@@ -101,11 +84,7 @@ fuzz: deps-fuzz
 # The envelope benchmark (Google Benchmark; not part of the test suite).
 bench: deps-build
 	@if [ ! -f /usr/include/benchmark/benchmark.h ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libbenchmark-dev; \
-	  else \
-	    echo "missing: Google Benchmark. Run: sudo apt-get install libbenchmark-dev"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh "Google Benchmark" libbenchmark-dev; \
 	fi
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUARVEN_TESTS=OFF -DQUARVEN_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
@@ -120,12 +99,7 @@ WEB_ENV = NODE_PATH="$$(dpkg -L node-acorn 2>/dev/null | sed -n 's|/acorn/packag
 
 deps-web:
 	@if ! command -v emcmake >/dev/null 2>&1 || ! dpkg -s node-acorn >/dev/null 2>&1; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: emscripten"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten node-acorn; \
-	  else \
-	    echo "missing: emscripten. Run: sudo apt-get install emscripten node-acorn"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh --no-recommends emscripten emscripten node-acorn; \
 	fi
 
 # The library alone, in $(WEB_BUILD)/ (no tests: GoogleTest is not built for WebAssembly).
@@ -153,14 +127,7 @@ deps-web-test:
 	@missing=""; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	command -v npm >/dev/null 2>&1 || missing="$$missing npm"; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	  else \
-	    echo "missing:$$missing. Run: sudo apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
+	if [ -n "$$missing" ]; then tools/install_packages.sh --no-recommends "$${missing# }" $$missing; fi
 	@if [ ! -f tests/web/node_modules/.package-lock.json ] || \
 	    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then \
 	  cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; \
@@ -187,13 +154,7 @@ deps-dist: deps-build
 	  command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; \
 	done; \
 	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-	      --no-install-recommends $(APT_PACKAGES_DIST); \
-	  else \
-	    echo "missing:$$missing. Run: sudo apt-get install $(APT_PACKAGES_DIST)"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh --no-recommends "$${missing# }" $(APT_PACKAGES_DIST); \
 	fi
 
 # dist/: the Linux and Windows archives and SHA256SUMS (the page built first).
@@ -219,12 +180,8 @@ APT_PACKAGES_PYTHON = python3 python3-dev python3-pybind11 pybind11-dev python3-
 deps-python: deps-build
 	@if ! $(PYTHON) -c 'import pybind11, numpy, pytest, setuptools, wheel, sysconfig, os; \
 	    assert os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h"))' 2>/dev/null; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: Python headers, pybind11, numpy, pytest"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(APT_PACKAGES_PYTHON); \
-	  else \
-	    echo "missing: pybind11, numpy or pytest for $(PYTHON). Run: sudo apt-get install $(APT_PACKAGES_PYTHON)"; exit 1; \
-	  fi; \
+	  tools/install_packages.sh "Python headers, pybind11, numpy or pytest for $(PYTHON)" \
+	    $(APT_PACKAGES_PYTHON); \
 	fi
 
 python: deps-python
@@ -234,15 +191,8 @@ python: deps-python
 # it, and its tests of DataFrames are skipped without it.
 python-test-deps: deps-python
 	@if ! $(PYTHON) -c 'import pandas' 2>/dev/null; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: pandas, for the tests of DataFrames"; \
-	    { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-pandas \
-	      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-	           apt-get install -y -qq --no-install-recommends python3-pandas; } \
-	      || echo "pandas not installed: the tests of DataFrames are skipped"; }; \
-	  else \
-	    echo "no pandas: the tests of DataFrames are skipped (sudo apt-get install python3-pandas)"; \
-	  fi; \
+	  tools/install_packages.sh --optional --no-recommends "pandas, for the tests of DataFrames" \
+	    python3-pandas; \
 	fi
 
 python-test: python python-test-deps build-notest
@@ -252,15 +202,7 @@ python-test: python python-test-deps build-notest
 # The documented `pip install` into a fresh virtual environment, offline.
 python-install-check: deps-python
 	@d=$$(mktemp -d); $(PYTHON) -m venv "$$d/v" >/dev/null 2>&1; ok=$$?; rm -rf "$$d"; \
-	if [ $$ok != 0 ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    echo "installing: python3-venv"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3-venv \
-	      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3-venv; }; \
-	  else \
-	    echo "missing: venv for $(PYTHON). Run: sudo apt-get install python3-venv"; exit 1; \
-	  fi; \
-	fi
+	if [ $$ok != 0 ]; then tools/install_packages.sh "venv for $(PYTHON)" python3-venv; fi
 	PYTHON=$(PYTHON) tests/python/check_pip_install.sh
 
 python-bench: python build-notest
