@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/program.h"
+#include "console/program.h"
 
 using namespace quarven;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // An error that ends the run: a read that cannot be refused met the end of
 // its source or a bad value, or a file could not be opened or written. The
-// driver catches it, writes the message as one line on standard error and
+// console program catches it, writes the message as one line on standard error and
 // ends with exit status 1.
 #pragma once
 

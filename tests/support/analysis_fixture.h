@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "driver/console_analyses.h"
-#include "driver/program.h"
+#include "console/console_analyses.h"
+#include "console/program.h"
 #include "problem/problem.h"
 #include "records/console.h"
 #include "records/free_form.h"

@@ -1,6 +1,6 @@
 // The apology notice for a laminate that already fails under the residual
 // stresses of the temperature and moisture change, before any external load.
-#include "driver/console_analyses.h"
+#include "console/console_analyses.h"
 #include "records/record_writer.h"
 
 namespace quarven {

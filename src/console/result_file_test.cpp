@@ -1,7 +1,7 @@
 // What both analyses do with their result file: "Answer.txt" and
 // "Envelop.txt" hold only the last run's records, and one that cannot be
 // written ends the run naming it, before any summary is shown.
-#include "driver/result_file.h"
+#include "console/result_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console_analyses.h"
+#include "console/console_analyses.h"
 #include "records/fatal_error.h"
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"

@@ -1,4 +1,4 @@
-#include "driver/result_file.h"
+#include "console/result_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

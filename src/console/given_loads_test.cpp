@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "driver/console_analyses.h"
+#include "console/console_analyses.h"
 #include "records/fatal_error.h"
 #include "reports/answer_report.h"
 #include "support/analysis_fixture.h"

@@ -1,11 +1,11 @@
-#include "driver/program.h"
+#include "console/program.h"
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "analysis/analysis.h"
-#include "driver/console_analyses.h"
+#include "console/console_analyses.h"
 #include "input/dialogue.h"
 #include "records/fatal_error.h"
 #include "records/record_writer.h"

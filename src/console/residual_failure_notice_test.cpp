@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/console_analyses.h"
+#include "console/console_analyses.h"
 #include "support/analysis_fixture.h"
 
 namespace quarven {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "driver/program.h"
+#include "console/program.h"
 #include "records/version.h"
 
 int main(int argc, char** argv) {

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "analysis/first_ply_failure.h"
-#include "driver/console_analyses.h"
-#include "driver/program.h"
-#include "driver/result_file.h"
+#include "console/console_analyses.h"
+#include "console/program.h"
+#include "console/result_file.h"
 #include "records/record_writer.h"
 #include "reports/answer_report.h"
 
