@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "layup/layup_code.h"
+#include "problem/load_case.h"
 #include "problem/problem.h"
 
 namespace quarven::search {
 
-// One load case: unit loads with the residual state they act on.
-struct LoadCase {
-  std::string name;
-  int criterion = TSAI_WU;
-  Resultants loads;
-  float stress_free_temperature = 0;
-  float service_temperature = 0;
-  float moisture = 0;
-};
+using quarven::LoadCase;
 
 // The materials every ply may take.
 struct Materials {

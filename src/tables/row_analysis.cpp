@@ -138,8 +138,8 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
 
 // The criterion, loads, temperatures and moisture of a row.
 template <class Fields>
-search::LoadCase read_case(const RowReader<Fields>& row) {
-  search::LoadCase c;
+LoadCase read_case(const RowReader<Fields>& row) {
+  LoadCase c;
   c.criterion = read_criterion(row);
   const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
                                         Input::mxx, Input::myy, Input::mxy};
@@ -163,7 +163,7 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   p.strengths = materials.strengths;
   p.symmetric = 'N';
   read_layup(row, materials, p);
-  const search::LoadCase load_case = read_case(row);
+  const LoadCase load_case = read_case(row);
   p.criterion = load_case.criterion;
   p.unit_loads = load_case.loads;
   p.stress_free_temperature = load_case.stress_free_temperature;
@@ -177,7 +177,7 @@ static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3);
 }  // namespace
 
 bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
-                    CsvDialect dialect, search::LoadCase& load_case, std::string& error) {
+                    CsvDialect dialect, LoadCase& load_case, std::string& error) {
   try {
     if (fields.size() != columns.count) {
       throw RowError{"the row has " + std::to_string(fields.size()) + " fields, the header " +

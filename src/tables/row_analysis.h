@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/solve.h"
+#include "problem/load_case.h"
 #include "problem/problem.h"
 #include "records/csv.h"
-#include "search/search.h"
 #include "tables/table_columns.h"
 
 namespace quarven::tables {
@@ -105,7 +105,7 @@ class RowAnalyser {
 // fault named after its column ("Nxx: not a number") when it cannot be used.
 // Numbers are read in the table's convention (a decimal comma in a semicolon table).
 bool read_load_case(const std::vector<std::string>& fields, const TableColumns& columns,
-                    CsvDialect dialect, search::LoadCase& load_case, std::string& error);
+                    CsvDialect dialect, LoadCase& load_case, std::string& error);
 
 // Writes an envelope row's file into `folder` ("" or ending with '/'),
 // complete or not at all; a file that cannot be written makes the row an
