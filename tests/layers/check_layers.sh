@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Checks that no include runs upward: each folder of src/ may include only
-# from itself and the folders listed for it here. Bottom to top: the problem
-# record and the single-precision helpers, the record formats, the numeric
-# core, the result-file writers, the analyses, then the front ends.
+# Checks that no include runs upward: each folder of src/, and the Python
+# module in python/, may include only from itself and the folders listed for
+# it here. Bottom to top: the problem record and the single-precision
+# helpers, the record formats, the numeric core, the result-file writers, the
+# analyses, the table code, then the front ends, none of which includes
+# another.
 set -euo pipefail
-src="${1:-$(dirname "$0")/../../src}"
+root="${1:-$(dirname "$0")/../..}"
+src="$root/src"
 
 declare -A allowed=(
   [problem]=""
@@ -24,13 +27,14 @@ declare -A allowed=(
   [batch]="problem numeric records layup reports analysis input tables"
   [design]="problem numeric records layup analysis search tables"
   [web]="problem numeric records layup reports analysis input plot"
+  [python]="problem numeric records layup reports analysis input tables"
 )
 
 status=0
-for dir in "$src"/*/; do
+for dir in "$src"/*/ "$root/python/"; do
   folder=$(basename "$dir")
   if [[ -z "${allowed[$folder]+set}" ]]; then
-    echo "src/$folder: a folder without a place among the layers"
+    echo "${dir#"$root"/}: a folder without a place among the layers"
     status=1
     continue
   fi
@@ -38,7 +42,7 @@ for dir in "$src"/*/; do
     used=${target%%/*}
     [[ "$used" == "$folder" ]] && continue
     if [[ " ${allowed[$folder]} " != *" $used "* ]]; then
-      echo "${file#"$src"/}: includes $target, above or beside its layer"
+      echo "${file#"$root"/}: includes $target, above or beside its layer"
       status=1
     fi
   done < <(grep -Ho '^#include "[a-z_]*/[^"]*"' "$dir"*.h "$dir"*.cpp 2>/dev/null |
