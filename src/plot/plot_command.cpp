@@ -9,17 +9,22 @@
 #include <optional>
 #include <sstream>
 
-#include "plot/comparison_plots.h"
-#include "plot/plots.h"
-#include "plot/points_file.h"
-#include "plot/result_files.h"
-#include "plot/results_table.h"
-#include "plot/series_style.h"
-#include "plot/svg.h"
-#include "plot/table_cells.h"
+#include "pictures/comparison_plots.h"
+#include "pictures/plots.h"
+#include "pictures/points_file.h"
+#include "pictures/result_files.h"
+#include "pictures/results_table.h"
+#include "pictures/series_style.h"
+#include "pictures/svg.h"
+#include "pictures/table_cells.h"
 #include "records/version.h"
 
 namespace quarven::plot {
+
+// The command reads result files and tables and draws them with the
+// library's pictures.
+using namespace pictures;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "plot/result_files.h"
+#include "pictures/result_files.h"
 #include "support/plot_fixture.h"
 #include "support/unprivileged.h"
 #include "support/working_folder.h"
 
 namespace quarven::plot {
 namespace {
+
+using namespace pictures;
+namespace testing = pictures::testing;
 
 namespace fs = std::filesystem;
 using testing::xml_problem;

@@ -10,8 +10,8 @@
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "input/data_contents.h"
-#include "plot/plots.h"
-#include "plot/result_files.h"
+#include "pictures/plots.h"
+#include "pictures/result_files.h"
 #include "problem/problem.h"
 #include "records/free_form.h"
 #include "records/number_text.h"
@@ -226,12 +226,12 @@ std::string text_of(void (*write)(std::ostream&, const LaminateProblem&),
 // quarven-plot's picture of a result file's text; none when it cannot be drawn.
 std::string picture_of(const std::string& file_text, std::string_view name) {
   try {
-    const plot::ResultFile file = plot::read_result_file(file_text, name);
-    if (const auto* envelope = std::get_if<plot::EnvelopeFile>(&file)) {
-      return plot::draw_envelope(*envelope);
+    const pictures::ResultFile file = pictures::read_result_file(file_text, name);
+    if (const auto* envelope = std::get_if<pictures::EnvelopeFile>(&file)) {
+      return pictures::draw_envelope(*envelope);
     }
-    return plot::draw_stresses(std::get<plot::StressReport>(file));
-  } catch (const plot::ResultFileError&) {
+    return pictures::draw_stresses(std::get<pictures::StressReport>(file));
+  } catch (const pictures::ResultFileError&) {
     return {};
   }
 }

@@ -17,11 +17,11 @@
 namespace quarven::e2e {
 namespace {
 
-using plot::testing::attribute;
-using plot::testing::elements_of_class;
-using plot::testing::marker_count;
-using plot::testing::path_points;
-using plot::testing::texts_of_class;
+using pictures::testing::attribute;
+using pictures::testing::elements_of_class;
+using pictures::testing::marker_count;
+using pictures::testing::path_points;
+using pictures::testing::texts_of_class;
 
 RunResult run_plot(const TempFolder& folder, const std::vector<std::string>& args) {
   return run_executable(QUARVEN_PLOT_EXE, args, folder.path(), "");
@@ -97,7 +97,7 @@ class PlotCompare : public ::testing::Test {
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     std::string svg = folder().read_file(picture);
-    EXPECT_EQ(plot::testing::xml_problem(svg), "") << picture;
+    EXPECT_EQ(pictures::testing::xml_problem(svg), "") << picture;
     std::filesystem::remove(folder().path() / picture);
     return svg;
   }

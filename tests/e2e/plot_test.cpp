@@ -15,14 +15,14 @@ namespace {
 
 TEST(PlotExecutable, DrawsBothResultFilesBesideThem) {
   TempFolder folder;
-  folder.write_file("Envelop.txt", plot::testing::envelope_text());
-  folder.write_file("Answer.txt", plot::testing::report_text());
+  folder.write_file("Envelop.txt", pictures::testing::envelope_text());
+  folder.write_file("Answer.txt", pictures::testing::report_text());
   for (const char* name : {"Envelop", "Answer"}) {
     RunResult run = run_quarven_plot(folder.path(), {std::string(name) + ".txt"});
     EXPECT_EQ(run.exit_status, 0) << name;
     EXPECT_EQ(run.errors, "") << name;
     std::string svg = folder.read_file(std::string(name) + ".svg");
-    EXPECT_EQ(plot::testing::xml_problem(svg), "") << name;
+    EXPECT_EQ(pictures::testing::xml_problem(svg), "") << name;
   }
   RunResult run = run_quarven_plot(folder.path(), {"Envelop.txt", "-o", "envelope.svg"});
   EXPECT_EQ(run.exit_status, 0);
@@ -43,7 +43,8 @@ TEST(PlotExecutable, DrawsTheResultFilesOfAQuarvenRun) {
     RunResult plot = run_quarven_plot(folder.path(), {std::string(name) + ".txt"});
     EXPECT_EQ(plot.exit_status, 0) << name;
     EXPECT_EQ(plot.errors, "") << name;
-    EXPECT_EQ(plot::testing::xml_problem(folder.read_file(std::string(name) + ".svg")), "") << name;
+    EXPECT_EQ(pictures::testing::xml_problem(folder.read_file(std::string(name) + ".svg")), "")
+        << name;
   }
   // The stress picture names the ply and the factor the console gave.
   auto trimmed = [](const std::string& text) { return text.substr(text.find_first_not_of(' ')); };
@@ -69,7 +70,8 @@ TEST(PlotExecutable, DrawsTheResultFilesOfAQuarvenRun) {
 
 TEST(PlotExecutable, ExitStatusOfFailures) {
   TempFolder folder;
-  folder.write_file("Envelop.txt", plot::testing::first_lines(plot::testing::envelope_text(), 20));
+  folder.write_file("Envelop.txt",
+                    pictures::testing::first_lines(pictures::testing::envelope_text(), 20));
   RunResult run = run_quarven_plot(folder.path(), {"Envelop.txt"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors,

@@ -22,11 +22,12 @@ declare -A allowed=(
   [quarven]="problem analysis reports"
   [input]="problem numeric records reports analysis"
   [console]="problem numeric records analysis reports input"
-  [plot]="problem records reports"
+  [pictures]="problem records reports"
+  [plot]="problem records reports pictures"
   [tables]="problem numeric records layup reports analysis input"
   [batch]="problem numeric records layup reports analysis input tables"
   [design]="problem numeric records layup analysis search tables"
-  [web]="problem numeric records layup reports analysis input plot"
+  [web]="problem numeric records layup reports analysis input pictures"
   [python]="problem numeric records layup reports analysis input tables"
 )
 

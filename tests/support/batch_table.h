@@ -10,7 +10,7 @@
 #include "support/example_problem.h"
 #include "tables/table_run.h"
 
-namespace quarven::plot::testing {
+namespace quarven::pictures::testing {
 
 // The results table that quarven-batch writes for the CSV `table`. The
 // files of envelope rows go into a temporary folder, removed at once.
@@ -34,4 +34,4 @@ inline std::string batch_results(const std::string& table) {
   return out.str();
 }
 
-}  // namespace quarven::plot::testing
+}  // namespace quarven::pictures::testing

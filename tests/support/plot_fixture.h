@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "analysis/solve.h"
-#include "plot/series_style.h"
+#include "pictures/series_style.h"
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"
 #include "support/example_problem.h"
 
-namespace quarven::plot::testing {
+namespace quarven::pictures::testing {
 
 // The example laminate ([0/45/-45/90]s carbon/epoxy, cured at 120, in
 // service at 21 degrees, 0.5 % moisture) traced in the plane of `first` and
@@ -335,4 +335,4 @@ inline std::vector<Marker> markers_of(const std::string& d, double size) {
   return markers;
 }
 
-}  // namespace quarven::plot::testing
+}  // namespace quarven::pictures::testing

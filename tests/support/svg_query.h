@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace quarven::plot::testing {
+namespace quarven::pictures::testing {
 
 // The start tags (from '<' to '>') of the elements `<tag ... class="name"`,
 // in document order.
@@ -81,4 +81,4 @@ inline size_t marker_count(const std::string& d) {
   return count;
 }
 
-}  // namespace quarven::plot::testing
+}  // namespace quarven::pictures::testing

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/axis.h"
-#include "plot/svg.h"
+#include "pictures/axis.h"
+#include "pictures/svg.h"
 #include "records/field_render.h"
 #include "records/number_text.h"
 
@@ -155,13 +155,13 @@ void plot_numbers(Random& random) {
     double coordinate =
         static_cast<double>(static_cast<std::int64_t>(random.below(2000000)) - 1000000) /
         (random.below(2) ? 1000.0 : 8.0);
-    out += quarven::plot::svg_number(coordinate);
+    out += quarven::pictures::svg_number(coordinate);
     out += ' ';
     double lo = static_cast<double>(random.below(100000)) / 7.0 - 5000.0;
     double span = static_cast<double>(1 + random.below(1000000)) /
                   static_cast<double>(1 + random.below(10000));
-    quarven::plot::Ticks ticks =
-        quarven::plot::choose_ticks({lo, lo + span}, 600.0, 12.0, random.below(2) == 0);
+    quarven::pictures::Ticks ticks =
+        quarven::pictures::choose_ticks({lo, lo + span}, 600.0, 12.0, random.below(2) == 0);
     for (const std::string& label : ticks.labels) {
       out += label;
       out += ',';
