@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "pictures/comparison_plots.h"
 #include "pictures/result_files.h"
 #include "pictures/results_table.h"
-#include "plot/plot_command.h"
+#include "plot/command.h"
 #include "support/batch_table.h"
 #include "support/plot_fixture.h"
 #include "support/svg_query.h"
@@ -186,7 +187,7 @@ TEST(DesignPicture, TheCommandLine) {
   auto run = [&](const std::vector<std::string>& args) {
     out.str("");
     errors.str("");
-    return plot::run_plot(args, out, errors);
+    return plot::run_command(args, {std::cin, out, errors});
   };
 
   ASSERT_EQ(run({path("quad.csv"), path("dd.csv"), "--required", "1.5", "--thickness", "-o",

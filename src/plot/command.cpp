@@ -1,4 +1,4 @@
-#include "plot/plot_command.h"
+#include "plot/command.h"
 
 #include <unistd.h>
 
@@ -314,7 +314,9 @@ std::string draw_files(const Options& options) {
 
 }  // namespace
 
-int run_plot(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
+int run_command(const CommandArguments& args, const CommandStreams& io) {
+  std::ostream& out = io.out;
+  std::ostream& errors = io.err;
   Options options;
   std::string wrong = parse_options(args, options);
   if (!wrong.empty()) {

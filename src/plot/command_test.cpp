@@ -1,10 +1,11 @@
-#include "plot/plot_command.h"
+#include "plot/command.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,7 +39,7 @@ class PlotCommand : public ::testing::Test {
   int run(const std::vector<std::string>& args) {
     out_.str("");
     errors_.str("");
-    return run_plot(args, out_, errors_);
+    return run_command(args, {std::cin, out_, errors_});
   }
 
   testing_support::WorkingFolder folder_;
@@ -267,7 +268,7 @@ TEST_F(PlotCommand, PictureThatCannotBeWrittenLeavesNothing) {
     const rlimit limit{1000, 1000};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     std::ostringstream out, errors;
-    return run_plot({input, "-o", output}, out, errors);
+    return run_command({input, "-o", output}, {std::cin, out, errors});
   });
   EXPECT_EQ(status, kPlotFailed);
   EXPECT_EQ(files(), (std::vector<std::string>{"Answer.txt", "stresses.svg"}));

@@ -2,9 +2,7 @@
 // self-contained SVG picture.
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "records/command_streams.h"
 
 namespace quarven::plot {
 
@@ -14,7 +12,7 @@ constexpr int kPlotFailed = 1;    // the file could not be read or drawn; nothin
 constexpr int kPlotBadUsage = 2;  // the command line is wrong
 
 // Runs the command with its arguments (the program name left out): help
-// goes to `out`, every diagnostic as one line to `errors`.
-int run_plot(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors);
+// goes to `io.out`, every diagnostic as one line to `io.err`.
+int run_command(const CommandArguments& args, const CommandStreams& io);
 
 }  // namespace quarven::plot
