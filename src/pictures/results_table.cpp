@@ -14,6 +14,7 @@
 #include "pictures/table_cells.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
+#include "records/design_columns.h"
 
 namespace quarven::pictures {
 namespace {
@@ -280,14 +281,18 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
 }
 
 bool is_design_table(std::string_view bytes) {
-  return has_columns(bytes, {"plies", "rank", "layup", "load_factor", "status"});
+  using enum DesignColumn;
+  return has_columns(
+      bytes, {design_column_name(plies), design_column_name(rank), design_column_name(layup),
+              design_column_name(load_factor), design_column_name(status)});
 }
 
 Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequest& request) {
   Sweep sweep;
   sweep.by_label = "file";
   sweep.required = request.required;
-  const std::string_view x_column = request.thickness ? "thickness" : "plies";
+  const std::string_view x_column =
+      design_column_name(request.thickness ? DesignColumn::thickness : DesignColumn::plies);
   for (const DesignTable& file : tables) {
     std::istringstream in{file.bytes};
     CsvReader reader(in, {}, std::nullopt);
@@ -295,9 +300,12 @@ Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequ
     const CsvDialect dialect = reader.dialect();
     Table table(file.name, header);
     const size_t x = table.require(x_column, request.thickness ? "--thickness" : "the ply counts");
-    const size_t y = table.require("load_factor", "the factor of each laminate");
-    const size_t rank = table.require("rank", "the rank of each laminate");
-    const size_t status = table.require("status", "the status of each row");
+    const size_t y =
+        table.require(design_column_name(DesignColumn::load_factor), "the factor of each laminate");
+    const size_t rank =
+        table.require(design_column_name(DesignColumn::rank), "the rank of each laminate");
+    const size_t status =
+        table.require(design_column_name(DesignColumn::status), "the status of each row");
     if (sweep.series.empty()) {
       sweep.x_label = table.column_name(x);
       sweep.y_label = table.column_name(y);
