@@ -329,6 +329,8 @@ TEST(DesignSearch, EachRuleAtItsBoundaryDecidesTheBest) {
   const std::vector<LoadCase> bend = {load_case("bend", {0, 0, 0, 1, 0, 0})};
   const std::vector<LoadCase> shear = {load_case("shear", {1, 0, 2, 0, 0, 0})};
   const std::vector<LoadCase> twist = {load_case("twist", {0, 0, 0, 1, 0, 2})};
+  // Runs of at most 2 plies within a stack.
+  const Family run = quad(3, 4, false, false, 0, 2, {0, 90});
   // Runs of at most 3: a half of 2 or 3 plies never breaks the rule itself,
   // its last run does when it doubles at the mid-plane.
   const Family midplane = quad(4, 6, true, false, 0, 3, {0, 90});
@@ -349,6 +351,7 @@ TEST(DesignSearch, EachRuleAtItsBoundaryDecidesTheBest) {
     return f;
   };
   const RuleCase rules[] = {
+      {{"run", run, pull}, off(run)},
       {{"run across the mid-plane, moments", midplane, bend}, off(midplane)},
       {{"run across the mid-plane, membrane", midplane, pull, true}, off(midplane)},
       {{"share rounded up", share, pull}, off(share)},
