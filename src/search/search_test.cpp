@@ -101,24 +101,75 @@ bool meets_rules(const Family& f, const std::vector<float>& angles) {
   return true;
 }
 
-// Every laminate of a family, analysed one by one: the K best of each count.
-std::map<int, std::vector<std::pair<float, std::string>>> brute_force(
-    const Family& f, const std::vector<LoadCase>& cases, size_t top) {
-  std::map<int, std::vector<std::pair<float, std::string>>> best;
-  auto offer = [&](const std::vector<LayupPly>& plies) {
-    auto& list = best[static_cast<int>(plies.size())];
-    list.emplace_back(library_key(plies, cases), write_layup_code(plies));
+std::vector<float> angles_of(const std::vector<LayupPly>& plies) {
+  std::vector<float> angles;
+  for (const LayupPly& p : plies) angles.push_back(p.angle_deg);
+  return angles;
+}
+
+// The compact code of plies of material 1 at whole degrees, written plainly:
+// a mirrored stack as its half and "s", else its shortest repeating group and
+// the count, equal neighbours joined as "angle_count".
+std::string code_of(const std::vector<float>& a) {
+  const size_t n = a.size();
+  size_t shown = n;
+  std::string tail;
+  if (n % 2 == 0 && std::equal(a.begin(), a.begin() + static_cast<long>(n / 2), a.rbegin())) {
+    shown = n / 2;
+    tail = "s";
+  } else {
+    for (size_t p = 1; p < n && shown == n; ++p) {
+      if (n % p == 0 && std::equal(a.begin() + static_cast<long>(p), a.end(), a.begin())) {
+        shown = p;
+        tail = std::to_string(n / p);
+      }
+    }
+  }
+  std::string code = "[";
+  for (size_t k = 0; k < shown;) {
+    size_t run = 1;
+    while (k + run < shown && a[k + run] == a[k]) ++run;
+    if (k > 0) code += '/';
+    code += std::to_string(static_cast<int>(a[k]));
+    if (run > 1) code += "_" + std::to_string(run);
+    k += run;
+  }
+  return code + "]" + tail;
+}
+
+struct Found {
+  float key;
+  std::string code;
+  std::vector<float> angles;
+};
+
+// The larger factor first, then the code in byte order.
+bool found_before(const Found& a, const Found& b) {
+  return a.key != b.key ? a.key > b.key : a.code < b.code;
+}
+
+// Every laminate of a family, analysed one by one: the K best of each count
+// the family holds, an empty list for a count with no laminate under the rules.
+std::map<int, std::vector<Found>> brute_force(const Family& f, const std::vector<LoadCase>& cases,
+                                              size_t top) {
+  std::map<int, std::vector<Found>> best;
+  auto offer = [&](const std::vector<float>& angles) {
+    std::vector<LayupPly> plies;
+    for (float a : angles) plies.push_back({1, a});
+    best[static_cast<int>(angles.size())].push_back(
+        {library_key(plies, cases), code_of(angles), angles});
   };
   if (f.kind == FamilyKind::dd) {
     for (int n = f.min_plies; n <= f.max_plies; ++n) {
       if (n % 4 != 0) continue;
+      best[n];
       for (float phi = 0; phi <= 90; phi += f.step) {
         for (float psi = phi + f.step; psi <= 90; psi += f.step) {
-          std::vector<LayupPly> plies;
           const float group[4] = {phi, phi == 0 || phi == 90 ? phi : -phi, psi,
                                   psi == 90 ? psi : -psi};
-          for (int k = 0; k < n; ++k) plies.push_back({1, group[k % 4]});
-          offer(plies);
+          std::vector<float> angles;
+          for (int k = 0; k < n; ++k) angles.push_back(group[k % 4]);
+          offer(angles);
         }
       }
     }
@@ -130,13 +181,11 @@ std::map<int, std::vector<std::pair<float, std::string>>> brute_force(
     }
     for (int n = f.min_plies; n <= f.max_plies; ++n) {
       if (f.symmetric && n % 2 != 0) continue;
+      best[n];
       std::vector<float> angles(static_cast<size_t>(n));
       std::function<void(int)> fill = [&](int k) {
         if (k == n) {
-          if (!meets_rules(f, angles)) return;
-          std::vector<LayupPly> plies;
-          for (float a : angles) plies.push_back({1, a});
-          offer(plies);
+          if (meets_rules(f, angles)) offer(angles);
           return;
         }
         for (float a : kinds) {
@@ -148,24 +197,14 @@ std::map<int, std::vector<std::pair<float, std::string>>> brute_force(
     }
   }
   for (auto& [n, list] : best) {
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-      return ranks_before(a.first, a.second, b.first, b.second);
-    });
+    std::sort(list.begin(), list.end(), found_before);
     if (list.size() > top) list.resize(top);
   }
   return best;
 }
 
-struct FamilyCase {
-  const char* what;
-  Family family;
-  const std::vector<LoadCase>* cases;
-  // Mirrored stacks under membrane loads stand for every order of their
-  // plies, which may differ from the one shown in the last bit.
-  bool any_order = false;
-};
-
-Family quad(int min, int max, bool symmetric, bool balanced, int share, int run) {
+Family quad(int min, int max, bool symmetric, bool balanced, int share, int run,
+            std::vector<float> angles = {0, 45, 90}) {
   Family f;
   f.min_plies = min;
   f.max_plies = max;
@@ -173,7 +212,87 @@ Family quad(int min, int max, bool symmetric, bool balanced, int share, int run)
   f.balanced = balanced;
   f.min_share = share;
   f.max_run = run;
+  f.angles = std::move(angles);
   return f;
+}
+
+// The search's best three of each count against the brute force's: the same
+// laminates in the same order with the library's own factors, every reported
+// stack under the family's rules and named by its code, the same empty counts.
+// `any_order`: mirrored stacks under membrane loads stand for every order of
+// their plies, which may differ from the one shown in the last bit.
+void expect_as_brute_force(const Family& f, const std::vector<LoadCase>& cases,
+                           bool any_order = false) {
+  Settings settings;
+  settings.top = 3;
+  settings.threads = 2;
+  const SearchResult result = run_search(f, carbon(), cases, settings);
+  const auto expected = brute_force(f, cases, 3);
+  std::map<int, std::vector<const Design*>> found;
+  for (const Design& d : result.designs) {
+    found[d.plies].push_back(&d);
+    const std::vector<float> angles = angles_of(d.layup);
+    EXPECT_EQ(d.code, code_of(angles));
+    EXPECT_EQ(static_cast<int>(angles.size()), d.plies) << d.code;
+    if (f.kind == FamilyKind::quad) {
+      EXPECT_TRUE(meets_rules(f, angles)) << d.code;
+    } else {
+      // +Φ/-Φ/+Ψ/-Ψ repeated, Φ < Ψ: the reported angles are those of the layup.
+      EXPECT_LT(d.phi, d.psi) << d.code;
+      for (size_t k = 0; k < angles.size(); ++k) {
+        const float plus = k % 4 < 2 ? d.phi : d.psi;
+        const float angle = k % 2 == 0 || plus == 0 || plus == 90 ? plus : -plus;
+        EXPECT_EQ(angles[k], angle) << d.code << " ply " << k + 1;
+      }
+    }
+  }
+  const size_t reported_counts = found.size();
+  std::vector<int> empty;
+  for (const auto& [n, list] : expected) {
+    SCOPED_TRACE(n);
+    if (list.empty()) {
+      empty.push_back(n);
+      EXPECT_EQ(found.count(n), 0u);
+      continue;
+    }
+    ASSERT_EQ(found[n].size(), any_order ? found[n].size() : list.size());
+    ASSERT_FALSE(found[n].empty());
+    // The reported factor is the library's own for the reported laminate.
+    // So is the factor the search ranked it by, along its shared sums.
+    for (const Design* d : found[n]) {
+      EXPECT_EQ(ranking_key(*d), library_key(d->layup, cases)) << d->code;
+      EXPECT_EQ(d->searched_key, ranking_key(*d)) << d->code;
+    }
+    if (any_order) {
+      EXPECT_NEAR(ranking_key(*found[n][0]), list[0].key, 1e-5 * std::fabs(list[0].key));
+      continue;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(found[n][i]->code, list[i].code);
+      EXPECT_EQ(ranking_key(*found[n][i]), list[i].key) << list[i].code;
+      EXPECT_EQ(found[n][i]->rank, static_cast<int>(i + 1));
+    }
+  }
+  EXPECT_EQ(result.empty_counts, empty);
+  EXPECT_EQ(reported_counts, expected.size() - empty.size()) << "a count outside the family";
+}
+
+struct FamilyCase {
+  const char* what;
+  Family family;
+  std::vector<LoadCase> cases;
+  bool any_order = false;
+};
+
+// No ply fails under no load: every stack ties, ranked by its code alone.
+const std::vector<LoadCase> kIdle = {load_case("idle", {0, 0, 0, 0, 0, 0})};
+// Cooled from far above: the residual stresses alone fail most stacks.
+std::vector<LoadCase> cold() {
+  std::vector<LoadCase> cases = {load_case("pull", {1, 0, 0, 0, 0, 0}),
+                                 load_case("cold", {1, 0, 0, 0, 0, 0})};
+  cases[1].stress_free_temperature = 1000;
+  cases[1].service_temperature = -1000;
+  return cases;
 }
 
 TEST(DesignSearch, FindsWhatAnalysingEveryLaminateFinds) {
@@ -183,45 +302,84 @@ TEST(DesignSearch, FindsWhatAnalysingEveryLaminateFinds) {
   dd.max_plies = 8;
   dd.step = 30;
   const FamilyCase families[] = {
-      {"mirrored, balanced, rules on, moments", quad(4, 10, true, true, 10, 4), &kWithMoments},
-      {"mirrored, unbalanced, rules off, moments", quad(2, 8, true, false, 0, 0), &kWithMoments},
-      {"unsymmetric, unbalanced, rules off, moments", quad(1, 5, false, false, 0, 0),
-       &kWithMoments},
-      {"unsymmetric, balanced, short runs, membrane", quad(4, 6, false, true, 20, 2), &kMembrane},
-      {"mirrored, balanced, rules on, membrane", quad(4, 10, true, true, 10, 2), &kMembrane, true},
-      {"mirrored, unbalanced, rules off, membrane", quad(2, 10, true, false, 0, 0), &kMembrane,
+      {"mirrored, balanced, rules on, moments", quad(4, 10, true, true, 10, 4), kWithMoments},
+      {"mirrored, unbalanced, rules off, moments", quad(2, 8, true, false, 0, 0), kWithMoments},
+      {"unsymmetric, unbalanced, rules off, moments", quad(1, 5, false, false, 0, 0), kWithMoments},
+      {"unsymmetric, balanced, short runs, membrane", quad(4, 6, false, true, 20, 2), kMembrane},
+      {"mirrored, balanced, rules on, membrane", quad(4, 10, true, true, 10, 2), kMembrane, true},
+      {"mirrored, unbalanced, rules off, membrane", quad(2, 10, true, false, 0, 0), kMembrane,
        true},
-      {"double-double, 30 degree grid, moments", dd, &kWithMoments},
+      {"double-double, 30 degree grid, moments", dd, kWithMoments},
+      {"no ply fails: every stack ties", quad(3, 5, false, true, 20, 2), kIdle},
+      {"most stacks fail without load: they tie", quad(3, 5, false, true, 20, 0), cold()},
+      {"some counts have no laminate under the rules", quad(2, 10, true, true, 40, 0, {0, 90}),
+       kWithMoments},
   };
   for (const FamilyCase& fc : families) {
     SCOPED_TRACE(fc.what);
-    Settings settings;
-    settings.top = 3;
-    settings.threads = 2;
-    const SearchResult result = run_search(fc.family, carbon(), *fc.cases, settings);
-    const auto expected = brute_force(fc.family, *fc.cases, 3);
-    std::map<int, std::vector<const Design*>> found;
-    for (const Design& d : result.designs) found[d.plies].push_back(&d);
-    for (const auto& [n, list] : expected) {
-      SCOPED_TRACE(n);
-      ASSERT_EQ(found[n].size(), fc.any_order ? found[n].size() : list.size());
-      ASSERT_FALSE(found[n].empty());
-      // The reported factor is the library's own for the reported laminate.
-      // So is the factor the search ranked it by, along its shared sums.
-      for (const Design* d : found[n]) {
-        EXPECT_EQ(ranking_key(*d), library_key(d->layup, *fc.cases)) << d->code;
-        EXPECT_EQ(d->searched_key, ranking_key(*d)) << d->code;
-      }
-      if (fc.any_order) {
-        EXPECT_NEAR(ranking_key(*found[n][0]), list[0].first, 1e-5 * std::fabs(list[0].first));
-        continue;
-      }
-      for (size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(found[n][i]->code, list[i].second);
-        EXPECT_EQ(ranking_key(*found[n][i]), list[i].first) << list[i].second;
-        EXPECT_EQ(found[n][i]->rank, static_cast<int>(i + 1));
-      }
+    expect_as_brute_force(fc.family, fc.cases, fc.any_order);
+  }
+}
+
+// Small families in which one rule alone, at its boundary, decides the best
+// stack: the best with the rule off must break it, else the family could not
+// show a slip in the rule.
+TEST(DesignSearch, EachRuleAtItsBoundaryDecidesTheBest) {
+  const std::vector<LoadCase> pull = {load_case("pull", {1, 0, 0, 0, 0, 0})};
+  const std::vector<LoadCase> bend = {load_case("bend", {0, 0, 0, 1, 0, 0})};
+  const std::vector<LoadCase> shear = {load_case("shear", {1, 0, 2, 0, 0, 0})};
+  const std::vector<LoadCase> twist = {load_case("twist", {0, 0, 0, 1, 0, 2})};
+  // Runs of at most 2 plies within a stack.
+  const Family run = quad(3, 4, false, false, 0, 2, {0, 90});
+  // Runs of at most 3: a half of 2 or 3 plies never breaks the rule itself,
+  // its last run does when it doubles at the mid-plane.
+  const Family midplane = quad(4, 6, true, false, 0, 3, {0, 90});
+  // 25% of 4, 5, 6 plies: 1, 1.25 and 1.5 plies of each angle, so 1, 2, 2.
+  const Family share = quad(4, 6, false, false, 25, 0, {0, 90});
+  // 30% of 4, 6, 8 mirrored plies: 1.2, 1.8, 2.4, so 1, 1, 2 mirrored pairs.
+  const Family mirrored_share = quad(4, 8, true, false, 30, 0, {0, 90});
+  const Family balance = quad(2, 4, false, true, 0, 0, {0, 45});
+  const Family mirrored_balance = quad(8, 8, true, true, 0, 0, {0, 45});
+  struct RuleCase {
+    FamilyCase fc;
+    Family loose;  // the family with its rules off
+  };
+  auto off = [](Family f) {
+    f.min_share = 0;
+    f.max_run = 0;
+    f.balanced = false;
+    return f;
+  };
+  const RuleCase rules[] = {
+      {{"run", run, pull}, off(run)},
+      {{"run across the mid-plane, moments", midplane, bend}, off(midplane)},
+      {{"run across the mid-plane, membrane", midplane, pull, true}, off(midplane)},
+      {{"share rounded up", share, pull}, off(share)},
+      {{"mirrored share, moments", mirrored_share, bend}, off(mirrored_share)},
+      {{"mirrored share, membrane", mirrored_share, pull, true}, off(mirrored_share)},
+      {{"balance", balance, shear}, off(balance)},
+      {{"mirrored balance, moments", mirrored_balance, twist}, off(mirrored_balance)},
+      {{"mirrored balance, membrane", mirrored_balance, shear, true}, off(mirrored_balance)},
+  };
+  for (const RuleCase& r : rules) {
+    SCOPED_TRACE(r.fc.what);
+    expect_as_brute_force(r.fc.family, r.fc.cases, r.fc.any_order);
+    for (const auto& [n, list] : brute_force(r.loose, r.fc.cases, 1)) {
+      ASSERT_FALSE(list.empty()) << n;
+      EXPECT_FALSE(meets_rules(r.fc.family, list[0].angles)) << list[0].code;
     }
+  }
+}
+
+// Membrane loads on mirrored stacks are searched by ply counts alone; a
+// single moment of any kind must turn that off.
+TEST(DesignSearch, EachLoadAloneOnMirroredStacks) {
+  const Family f = quad(4, 8, true, true, 10, 3);
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    SCOPED_TRACE(j);
+    LoadCase c = load_case("alone", {});
+    c.loads(j) = 1;
+    expect_as_brute_force(f, {c}, j <= 3);
   }
 }
 
@@ -266,6 +424,37 @@ TEST(DesignSearch, SaysWhichCountsHaveNoLaminateUnderTheRules) {
   f.angles = {0, 90};
   const SearchResult r = run_search(f, carbon(), kMembrane, Settings{});
   EXPECT_EQ(r.empty_counts, (std::vector<int>{6}));
+}
+
+// `meets` holds from the required factor itself up; a laminate that no case
+// fails meets any factor, one that fails without load meets none.
+TEST(DesignSearch, MeetsFromTheRequiredFactorItself) {
+  Family list;
+  list.kind = FamilyKind::list;
+  list.layups = {{{1, 0}, {1, 90}, {1, 90}, {1, 0}}};
+  Settings settings;
+  settings.top = 0;
+  const float factor = run_search(list, carbon(), kMembrane, settings).designs.at(0).load_factor;
+  struct Required {
+    std::vector<LoadCase> cases;
+    float required;
+    Outcome outcome;
+    bool meets;
+  };
+  const Required table[] = {
+      {kMembrane, factor, Outcome::failure, true},
+      {kMembrane, std::nextafter(factor, kInf), Outcome::failure, false},
+      {kIdle, std::numeric_limits<float>::max(), Outcome::no_failure, true},
+      {{cold()[1]}, std::numeric_limits<float>::min(), Outcome::fails_without_load, false},
+  };
+  for (const Required& r : table) {
+    SCOPED_TRACE(r.required);
+    settings.required = r.required;
+    const SearchResult result = run_search(list, carbon(), r.cases, settings);
+    ASSERT_EQ(result.designs.size(), 1u);
+    EXPECT_EQ(result.designs[0].outcome, r.outcome);
+    EXPECT_EQ(result.designs[0].meets, r.meets);
+  }
 }
 
 }  // namespace

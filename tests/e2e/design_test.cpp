@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "analysis_runs.h"
+#include "layup/layup_code.h"
 #include "run_quarven.h"
 
 namespace quarven::e2e {
@@ -80,6 +83,15 @@ TEST(Design, ReportedFactorsAreThoseOfQuarvenBatch) {
       const std::vector<std::string> b = fields(checked[i]);
       EXPECT_EQ(d[4], b[10]) << rows[i];  // load_factor
       EXPECT_EQ(d[6], b[11]) << rows[i];  // critical_ply
+      if (d.size() == 12) {
+        // phi and psi are the angles of the first and third ply of the layup.
+        Layup layup;
+        LayupError fault;
+        ASSERT_TRUE(parse_layup_code(d[2], layup, fault)) << rows[i];
+        EXPECT_EQ(std::strtof(d[9].c_str(), nullptr), layup.plies[0].angle_deg) << rows[i];
+        EXPECT_EQ(std::strtof(d[10].c_str(), nullptr), layup.plies[2].angle_deg) << rows[i];
+        EXPECT_NE(d[9], d[10]) << rows[i];
+      }
     }
   }
 }
@@ -193,6 +205,151 @@ TEST(Design, SemicolonTablesAndThePictureOfTheResults) {
       ++points;
     EXPECT_GT(drawn_rows, 1u);
     EXPECT_EQ(points, drawn_rows) << path;
+  }
+}
+
+// A row's own factor given as the required factor is met; the next float
+// above it is not.
+TEST(Design, MeetsFromTheRequiredFactorItself) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  const RunResult first = run_design(folder, {"cases.csv", "--plies", "8"});
+  ASSERT_EQ(first.exit_status, 0) << first.errors;
+  const std::string factor = fields(split_records(first.output).at(1)).at(4);
+  char above[32];
+  std::snprintf(above, sizeof above, "%.9g",
+                std::nextafter(std::strtof(factor.c_str(), nullptr), INFINITY));
+  struct Required {
+    std::string factor;
+    const char* meets;
+    int status;
+  };
+  for (const Required& r : {Required{factor, "yes", 0}, Required{above, "no", 1}}) {
+    SCOPED_TRACE(r.factor);
+    const RunResult run = run_design(folder, {"cases.csv", "--plies", "8", "--required", r.factor});
+    EXPECT_EQ(run.exit_status, r.status) << run.errors;
+    EXPECT_EQ(fields(split_records(run.output).at(1)).at(8), r.meets);
+  }
+}
+
+// Laminates that no case fails meet any factor; one that fails without load
+// meets none and ranks last. Slices of such a run merge to the single run.
+TEST(Design, RowsWithoutALoadFactor) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("idle.csv", "name,Nxx,Nxy\r\nidle,0,0\r\n");
+  folder.write_file("cold.csv",
+                    "name,Nxx,stress_free_temperature,service_temperature\r\n"
+                    "pull,1,120,21\r\ncold,1,1000,-1000\r\n");
+  struct Run {
+    const char* cases;
+    const char* layups;
+    const char* output;
+    const char* errors;
+    int status;
+  };
+  const Run runs[] = {
+      {"idle.csv", "[0_2]s\n[0/90]s\n",
+       "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,meets,"
+       "status\r\n"
+       "4,1,[0/90]s,0.5,,idle,,,yes,no failure in idle\r\n"
+       "4,2,[0_2]s,0.5,,idle,,,yes,no failure in idle\r\n",
+       "quarven-design: lightest laminate that meets the required factor: [0/90]s (4 plies, "
+       "thickness 0.5), load factor none (no ply fails), critical case idle\n",
+       0},
+      {"cold.csv", "[0/90]s\n[0_2]s\n[90/0]s\n",
+       "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,meets,"
+       "status\r\n"
+       "4,1,[0_2]s,0.5,750,pull,1,,yes,ok\r\n"
+       "4,2,[0/90]s,0.5,,cold,,,no,fails without load in cold\r\n"
+       "4,3,[90/0]s,0.5,,cold,,,no,fails without load in cold\r\n",
+       "quarven-design: lightest laminate that meets the required factor: [0_2]s (4 plies, "
+       "thickness 0.5), load factor 750, critical case pull\n",
+       0},
+      {"cold.csv", "[90/0]s\n[0/90]s\n",
+       "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,meets,"
+       "status\r\n"
+       "4,1,[0/90]s,0.5,,cold,,,no,fails without load in cold\r\n"
+       "4,2,[90/0]s,0.5,,cold,,,no,fails without load in cold\r\n",
+       "quarven-design: no laminate of the searched ply counts meets the required factor\n", 1},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.layups);
+    folder.write_file("layups.txt", r.layups);
+    const std::vector<std::string> list = {r.cases,      "--family",   "list", "--layups",
+                                           "layups.txt", "--required", "700"};
+    const RunResult single = run_design(folder, list);
+    EXPECT_EQ(single.exit_status, r.status);
+    EXPECT_EQ(single.output, r.output);
+    EXPECT_EQ(single.errors, r.errors);
+    std::vector<std::string> merge = {"--merge", "--family", "list"};
+    for (const char* part : {"1/2", "2/2"}) {
+      const std::string file = std::string("part-") + part[0] + ".csv";
+      std::vector<std::string> args = list;
+      args.insert(args.end(), {"--part", part, "-o", file});
+      ASSERT_LE(run_design(folder, args).exit_status, 1);
+      merge.push_back(file);
+    }
+    const RunResult merged = run_design(folder, merge);
+    EXPECT_EQ(merged.exit_status, r.status);
+    EXPECT_EQ(merged.output, r.output);
+    EXPECT_EQ(merged.errors, r.errors);
+  }
+}
+
+// --family list: every laminate of the file is reported unless --top is
+// given; a semicolon file may write an angle with a decimal comma; of two
+// laminates as thick, the one with fewer plies is the lightest.
+TEST(Design, ListFamily) {
+  TempFolder folder;
+  folder.write_file("cases.csv", kCases);
+  // Material 2 is material 1 in plies twice as thick.
+  const std::string line_1 =
+      "   181000.0       10300.00      0.2800000       7170.000      "
+      "0.2000000E-07\n";
+  const std::string line_2 = "  0.2250000E-04  0.0000000E+00  0.6000000E-02  ";
+  folder.write_file("PROPERTY", "           2\n" + line_1 + line_2 + "0.1250000\n" + line_1 +
+                                    line_2 + "0.2500000\n");
+  const std::string strengths =
+      "   1500.000       1500.000       40.00000       246.0000       "
+      "68.00000\n";
+  folder.write_file("FSTRS.DAT", "           2\n" + strengths + strengths);
+  folder.write_file("semicolon.csv",
+                    "layup;note\r\n[±22,5]s;a decimal comma\r\n[0/90]s;\r\n[0_2]s;\r\n");
+  folder.write_file("as-thick.txt", "[0_2/90_2]s\n[0/90]s:2\n");
+  struct Run {
+    std::vector<std::string> args;
+    const char* rows;
+    const char* lightest;
+  };
+  const Run runs[] = {
+      {{"--layups", "semicolon.csv"},
+       "4,1,[0/90]s,0.5,25.023489,bending,4,,yes,ok\r\n"
+       "4,2,[22.5/-22.5]s,0.5,11.408064,bending,4,,yes,ok\r\n"
+       "4,3,[0_2]s,0.5,8.607264,bending,4,,yes,ok\r\n",
+       "[0/90]s (4 plies, thickness 0.5), load factor 25.023489, critical case bending"},
+      {{"--layups", "semicolon.csv", "--top", "2"},
+       "4,1,[0/90]s,0.5,25.023489,bending,4,,yes,ok\r\n"
+       "4,2,[22.5/-22.5]s,0.5,11.408064,bending,4,,yes,ok\r\n",
+       "[0/90]s (4 plies, thickness 0.5), load factor 25.023489, critical case bending"},
+      {{"--layups", "as-thick.txt"},
+       "4,1,[0/90]s:2,1,72.84399,shear,2,,yes,ok\r\n"
+       "8,1,[0_2/90_2]s,1,72.84399,shear,3,,yes,ok\r\n",
+       "[0/90]s:2 (4 plies, thickness 1), load factor 72.84399, critical case shear"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.args[1]);
+    std::vector<std::string> args = {"cases.csv", "--family", "list"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    const RunResult run = run_design(folder, args);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.output,
+              "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,"
+              "meets,status\r\n" +
+                  std::string(r.rows));
+    EXPECT_EQ(run.errors, "quarven-design: lightest laminate that meets the required factor: " +
+                              std::string(r.lightest) + "\n");
   }
 }
 
