@@ -15,6 +15,7 @@
 #include "analysis/solve.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion_resultants.h"
+#include "mechanics/laminate_sums.h"
 #include "mechanics/ply_stiffness.h"
 
 namespace quarven::search {
@@ -32,10 +33,9 @@ struct Kind {
   float beta[3]{};
   PlyRotation rotation;
   int pair = -1;  // the kind of the opposite angle, for balance
-  // For every temperature, then moisture change: change * Qbar(i, j) *
-  // coefficient(j), the leading factors of each expansion term as the
-  // library forms them (left to right, in double).
-  std::vector<double> expansion;
+  // The leading factors of its expansion terms under every temperature, then
+  // every moisture change.
+  std::vector<ExpansionFactors> expansion;
 };
 
 // A laminate as kind numbers, ply 1 first.
@@ -128,20 +128,12 @@ void prepare_kinds(Context& c) {
         kind.beta[i - 1] = p->beta_xy(i, ply);
       }
       kind.rotation = p->ply_rotations(ply);
-    }
-  }
-  for (Kind& kind : c.kinds) {
-    kind.expansion.clear();
-    const size_t temperatures = c.temperature_changes.size();
-    for (size_t e = 0; e < temperatures + c.moisture_changes.size(); ++e) {
-      const bool thermal = e < temperatures;
-      const float change =
-          thermal ? c.temperature_changes[e] : c.moisture_changes[e - temperatures];
-      const float* coefficients = thermal ? kind.alpha : kind.beta;
-      for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-          kind.expansion.push_back(double(change) * kind.qbar[i][j] * coefficients[j]);
-        }
+      kind.expansion.clear();
+      for (float change : c.temperature_changes) {
+        kind.expansion.push_back(expansion_factors(change, p->qbar_matrix, p->alpha_xy, ply));
+      }
+      for (float change : c.moisture_changes) {
+        kind.expansion.push_back(expansion_factors(change, p->qbar_matrix, p->beta_xy, ply));
       }
     }
   }
@@ -206,8 +198,8 @@ class Evaluator {
   }
 
   // Ply k (1-based) of the stack is of this kind; plies 1..k-1 stay. The
-  // stiffness sums run in the order of the library's assembly: ply by ply,
-  // each step rounded as it is stored, so a shared beginning is summed once.
+  // sums of [ABD] and of the expansion resultants go on from those of plies
+  // 1..k-1, so a shared beginning is summed once.
   void set_ply(int k, int kind_index) {
     const Kind& kind = c_.kinds[static_cast<size_t>(kind_index)];
     Ply& ply = p_->plies(k);
@@ -220,42 +212,12 @@ class Evaluator {
       p_->beta_xy(i, k) = kind.beta[i - 1];
     }
     p_->ply_rotations(k) = kind.rotation;
-    const Sums& before = sums_[k - 1];
-    Sums& after = sums_[k];
-    const double z0 = p_->z(k);
-    const double z1 = p_->z(k + 1);
-    const double da = z1 - z0;
-    const double db = z1 * z1 - z0 * z0;
-    const double dd = z1 * z1 * z1 - z0 * z0 * z0;
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        const float q = kind.qbar[i][j];
-        after.a[i][j] = static_cast<float>(double(before.a[i][j]) + da * q);
-        after.b[i][j] = static_cast<float>(double(before.b[i][j]) + db * q);
-        after.d[i][j] = static_cast<float>(double(before.d[i][j]) + dd * q);
-      }
-    }
-    // The expansion resultants of every change, summed as the library sums
-    // them: ply by ply, then row by row, each term rounded as it is stored.
+    const PlySpan span = ply_span(p_->z(k), p_->z(k + 1));
+    add_ply_stiffness(sums_[k - 1], p_->qbar_matrix, k, span, sums_[k]);
     const size_t changes = c_.temperature_changes.size() + c_.moisture_changes.size();
     const Resultants* from = &expansion_[static_cast<size_t>(k - 1) * changes];
     Resultants* to = &expansion_[static_cast<size_t>(k) * changes];
-    const double* factors = kind.expansion.data();
-    for (size_t e = 0; e < changes; ++e, factors += 9) {
-      const Resultants& r0 = from[e];
-      Resultants& r1 = to[e];
-      for (int i = 0; i < 3; ++i) {
-        float force = r0.item[i];
-        float moment = r0.item[i + 3];
-        for (int j = 0; j < 3; ++j) {
-          const double f = factors[3 * i + j];
-          force = static_cast<float>(double(force) + f * da);
-          moment = static_cast<float>(double(moment) + f * db / 2);
-        }
-        r1.item[i] = force;
-        r1.item[i + 3] = moment;
-      }
-    }
+    for (size_t e = 0; e < changes; ++e) add_ply_expansion(from[e], kind.expansion[e], span, to[e]);
   }
 
   // A whole stack of plies of any materials, prepared by the library.
@@ -275,17 +237,7 @@ class Evaluator {
   // [ABD] from the sums of plies 1..n, and its inverse.
   void finish_stiffness() {
     LaminateProblem& p = *p_;
-    const Sums& s = sums_[n_];
-    for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 3; ++j) {
-        const float b = static_cast<float>(double(s.b[i - 1][j - 1]) / 2);
-        const float d = static_cast<float>(double(s.d[i - 1][j - 1]) / 3);
-        p.abd(i, j) = s.a[i - 1][j - 1];
-        p.abd(i, j + 3) = b;
-        p.abd(i + 3, j) = b;
-        p.abd(i + 3, j + 3) = d;
-      }
-    }
+    finish_abd(sums_[n_], p.abd);
     invert_matrix(6, p.abd, p.abd_inverse);
   }
 
@@ -359,14 +311,11 @@ class Evaluator {
   }
 
  private:
-  struct Sums {
-    float a[3][3]{}, b[3][3]{}, d[3][3]{};
-  };
   const Context& c_;
   std::unique_ptr<LaminateProblem> p_;
   int n_ = 0;
-  bool summed_ = false;  // the stack was built ply by ply with its sums
-  Sums sums_[MAX_PLIES + 1];
+  bool summed_ = false;                // the stack was built ply by ply with its sums
+  StiffnessSums sums_[MAX_PLIES + 1];  // of plies 1..k, k = 0..n
   // Per depth, the partial expansion resultants of every temperature, then
   // every moisture change.
   std::vector<Resultants> expansion_;
