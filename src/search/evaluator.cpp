@@ -7,6 +7,7 @@
 #include "analysis/problem_input.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion_resultants.h"
+#include "search/ranking.h"
 
 namespace quarven::search {
 
@@ -117,14 +118,10 @@ float Evaluator::evaluate(float threshold, int& critical) {
     p.critical_ply = 0;
     p.failure_mode = 0;
     apply_criterion(p);
-    float key;
-    if (p.critical_ply == FAILS_WITHOUT_LOAD) {
-      key = -kInfinity;
-    } else if (p.critical_ply >= 1 && p.critical_ply <= n_) {
-      key = p.load_factor;
-    } else {
-      key = kInfinity;
-    }
+    const Outcome outcome = p.critical_ply == FAILS_WITHOUT_LOAD ? Outcome::fails_without_load
+                            : p.critical_ply >= 1 && p.critical_ply <= n_ ? Outcome::failure
+                                                                          : Outcome::no_failure;
+    const float key = ranking_key(outcome, p.load_factor);
     if (key < smallest || (key == smallest && i < critical)) {
       smallest = key;
       critical = i;

@@ -5,6 +5,7 @@
 
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "search/ranking.h"
 
 namespace quarven::search {
 
@@ -37,21 +38,16 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     r.delta_moisture = lc.moisture;
     const GivenLoadsSolution s = solve_given_loads_in_place(r);
     design.thickness = r.total_thickness;
-    float key = kInfinity;
-    if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-      key = -kInfinity;
-    } else if (s.outcome == GivenLoadsSolution::Outcome::failure) {
-      key = s.load_factor;
-    } else {
-      design.no_failure_cases.push_back(static_cast<int>(i));
-    }
+    const Outcome outcome =
+        s.outcome == GivenLoadsSolution::Outcome::fails_without_load ? Outcome::fails_without_load
+        : s.outcome == GivenLoadsSolution::Outcome::failure          ? Outcome::failure
+                                                                     : Outcome::no_failure;
+    if (outcome == Outcome::no_failure) design.no_failure_cases.push_back(static_cast<int>(i));
+    const float key = ranking_key(outcome, s.load_factor);
     if (key < smallest || (i == 0 && key == smallest)) {
       smallest = key;
       design.critical_case = static_cast<int>(i);
-      design.outcome = s.outcome == GivenLoadsSolution::Outcome::fails_without_load
-                           ? Outcome::fails_without_load
-                       : s.outcome == GivenLoadsSolution::Outcome::failure ? Outcome::failure
-                                                                           : Outcome::no_failure;
+      design.outcome = outcome;
       design.load_factor = s.load_factor;
       design.critical_ply = s.critical_ply;
       design.failure_mode = s.failure_mode;
@@ -60,23 +56,6 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
   design.meets = design.outcome == Outcome::no_failure ||
                  (design.outcome == Outcome::failure && design.load_factor >= required);
   return design;
-}
-
-bool ranks_before(float key_a, const std::string& code_a, float key_b, const std::string& code_b) {
-  if (key_a != key_b) return key_a > key_b;
-  return code_a < code_b;
-}
-
-float ranking_key(const Design& d) {
-  switch (d.outcome) {
-    case Outcome::failure:
-      return d.load_factor;
-    case Outcome::fails_without_load:
-      return -kInfinity;
-    case Outcome::no_failure:
-      break;
-  }
-  return kInfinity;
 }
 
 std::string design_status(const Design& d, const std::vector<LoadCase>& cases) {
