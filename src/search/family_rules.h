@@ -56,4 +56,41 @@ inline bool counts_in_family(const Family& f, int n) {
 // The whole stack meets the rules: the half's last run doubles at the mid-plane.
 bool complete_stack_ok(const Context& c, const Counts& s, int n);
 
+// Every way on from a stack of n plies built so far (its kinds in `stack`,
+// their counts in `s`) to one of `to` chosen plies, depth first, the kinds in
+// their order: a ply goes on top when the run rule lets it follow and the
+// plies still to choose can meet the share and balance rules.
+// `placed(depth, kind)` hears of each ply put at `depth` (1-based),
+// `reached()` of each stack of `to` plies; `stopped()` ends the walk early.
+// `s` and `stack` are as they were when it returns.
+template <class Placed, class Reached, class Stopped>
+void extend_stacks(const Context& c, Counts& s, Stack& stack, int n, int to, Placed&& placed,
+                   Reached&& reached, Stopped&& stopped) {
+  const int length = chosen_length(c.family, n);
+  const int scale = c.family.symmetric ? 2 : 1;
+  const int kinds = static_cast<int>(c.kinds.size());
+  auto walk = [&](auto& self, int d) -> void {
+    if (stopped()) return;
+    if (d == to) {
+      reached();
+      return;
+    }
+    for (int k = 0; k < kinds; ++k) {
+      if (!may_follow(c, s, k)) continue;
+      const int last = s.last, run = s.run;
+      push(s, k);
+      if (plies_needed(c, s, n, scale) <= length - d - 1) {
+        stack.push_back(static_cast<unsigned char>(k));
+        placed(d + 1, k);
+        self(self, d + 1);
+        stack.pop_back();
+      }
+      --s.count[static_cast<size_t>(k)];
+      s.last = last;
+      s.run = run;
+    }
+  };
+  walk(walk, static_cast<int>(stack.size()));
+}
+
 }  // namespace quarven::search

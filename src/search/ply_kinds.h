@@ -28,9 +28,6 @@ struct Kind {
 // A laminate as kind numbers, ply 1 first.
 using Stack = std::vector<unsigned char>;
 
-// A laminate as kind numbers, ply 1 first.
-using Stack = std::vector<unsigned char>;
-
 // What every thread of a search reads and none changes: the family, the
 // materials and the cases, the kinds of ply with their preparation, the
 // distinct changes of the cases, and the interfaces of each ply count.

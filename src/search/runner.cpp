@@ -131,7 +131,6 @@ class Runner {
     // sums of a shared beginning summed once.
     const int n = u.plies;
     const int length = chosen_length(c_.family, n);
-    const int scale = mirrored ? 2 : 1;
     Counts s;
     s.count.assign(c_.kinds.size(), 0);
     Stack stack;
@@ -141,38 +140,23 @@ class Runner {
       ev.set_ply(static_cast<int>(k + 1), u.prefix[k]);
     }
     long long count = 0;
-    const int kinds = static_cast<int>(c_.kinds.size());
-    auto walk = [&](auto& self, int d) -> void {
-      if (settings_.stop != nullptr && settings_.stop->load(std::memory_order_relaxed)) return;
-      if (d == length) {
-        if (!complete_stack_ok(c_, s, n)) return;
-        if (mirrored) {
-          for (int k = 1; k <= length; ++k) {
-            ev.set_ply(length + k, stack[static_cast<size_t>(length - k)]);
+    extend_stacks(
+        c_, s, stack, n, length, [&](int depth, int kind) { ev.set_ply(depth, kind); },
+        [&] {
+          if (!complete_stack_ok(c_, s, n)) return;
+          if (mirrored) {
+            for (int k = 1; k <= length; ++k) {
+              ev.set_ply(length + k, stack[static_cast<size_t>(length - k)]);
+            }
           }
-        }
-        ev.finish_stiffness();
-        const float key = ev.evaluate(b.threshold(), critical);
-        ++count;
-        keep(b, key, critical, u, stack);
-        return;
-      }
-      for (int k = 0; k < kinds; ++k) {
-        if (!may_follow(c_, s, k)) continue;
-        const int last = s.last, run = s.run;
-        push(s, k);
-        if (plies_needed(c_, s, n, scale) <= length - d - 1) {
-          stack.push_back(static_cast<unsigned char>(k));
-          ev.set_ply(d + 1, k);
-          self(self, d + 1);
-          stack.pop_back();
-        }
-        --s.count[static_cast<size_t>(k)];
-        s.last = last;
-        s.run = run;
-      }
-    };
-    walk(walk, static_cast<int>(u.prefix.size()));
+          ev.finish_stiffness();
+          const float key = ev.evaluate(b.threshold(), critical);
+          ++count;
+          keep(b, key, critical, u, stack);
+        },
+        [this] {
+          return settings_.stop != nullptr && settings_.stop->load(std::memory_order_relaxed);
+        });
     return count;
   }
 

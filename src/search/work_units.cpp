@@ -69,32 +69,19 @@ constexpr int kUnitDepth = 4;
 void quad_units(const Context& c, int n, std::vector<Unit>& units) {
   const int length = chosen_length(c.family, n);
   const int depth = std::min(length, kUnitDepth);
-  const int scale = c.family.symmetric ? 2 : 1;
   Counts s;
   s.count.assign(c.kinds.size(), 0);
   Stack prefix;
-  auto walk = [&](auto& self, int d) -> void {
-    if (d == depth) {
-      Unit u;
-      u.plies = n;
-      u.prefix = prefix;
-      u.weight = completions(c, s, length - depth);
-      units.push_back(std::move(u));
-      return;
-    }
-    for (int k = 0; k < static_cast<int>(c.kinds.size()); ++k) {
-      if (!may_follow(c, s, k)) continue;
-      const Counts saved = s;
-      push(s, k);
-      if (plies_needed(c, s, n, scale) <= length - d - 1) {
-        prefix.push_back(static_cast<unsigned char>(k));
-        self(self, d + 1);
-        prefix.pop_back();
-      }
-      s = saved;
-    }
-  };
-  walk(walk, 0);
+  extend_stacks(
+      c, s, prefix, n, depth, [](int, int) {},
+      [&] {
+        Unit u;
+        u.plies = n;
+        u.prefix = prefix;
+        u.weight = completions(c, s, length - depth);
+        units.push_back(std::move(u));
+      },
+      [] { return false; });
 }
 
 // An order of the half-stack with these counts that meets the run rule

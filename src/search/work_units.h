@@ -9,7 +9,7 @@
 
 namespace quarven::search {
 
-// A slice of the work: the laminates of one ply count whose stack begins
+// A unit of the work: the laminates of one ply count whose stack begins
 // with `prefix` (quad), one whole laminate (composition, dd, list).
 struct Unit {
   int plies = 0;
