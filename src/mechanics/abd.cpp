@@ -1,5 +1,7 @@
 #include "mechanics/abd.h"
 
+#include "mechanics/laminate_sums.h"
+
 namespace quarven {
 
 void assemble_abd(LaminateProblem& problem) {
@@ -16,34 +18,13 @@ void assemble_abd(LaminateProblem& problem) {
     z(k) = static_cast<float>(double(z(k - 1)) + t);
   }
 
-  Matrix1<float, 3, 3> a;
-  Matrix1<float, 3, 3> b;
-  Matrix1<float, 3, 3> d;
-  problem.abd = Matrix6{};
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) {
-      for (int k = 1; k <= count; ++k) {
-        const double z0 = z(k);
-        const double z1 = z(k + 1);
-        const float qbar = problem.qbar_matrix(i, j, k);
-        a(i, j) = static_cast<float>(double(a(i, j)) + (z1 - z0) * qbar);
-        b(i, j) = static_cast<float>(double(b(i, j)) + (z1 * z1 - z0 * z0) * qbar);
-        d(i, j) = static_cast<float>(double(d(i, j)) + (z1 * z1 * z1 - z0 * z0 * z0) * qbar);
-      }
-      // The factors 1/2 and 1/3 of the moment integrals, once on each sum.
-      b(i, j) = static_cast<float>(double(b(i, j)) / 2);
-      d(i, j) = static_cast<float>(double(d(i, j)) / 3);
-    }
+  // The sums ply by ply from the bottom face, each step rounded as it is
+  // stored; the factors 1/2 and 1/3 once on each sum at the end.
+  StiffnessSums sums;
+  for (int k = 1; k <= count; ++k) {
+    add_ply_stiffness(sums, problem.qbar_matrix, k, ply_span(z(k), z(k + 1)), sums);
   }
-
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) {
-      problem.abd(i, j) = a(i, j);
-      problem.abd(i, j + 3) = b(i, j);
-      problem.abd(i + 3, j) = b(i, j);
-      problem.abd(i + 3, j + 3) = d(i, j);
-    }
-  }
+  finish_abd(sums, problem.abd);
 }
 
 void invert_matrix(int n, const Matrix6& input, Matrix6& result) {
