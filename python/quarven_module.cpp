@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -631,6 +632,13 @@ class ResultColumns {
   // failure loads, Ex, Ey, Gxy, nuxy and the four axis factors; NaN where
   // quarven-batch leaves the column empty.
   void store(size_t row, const tables::RowValues& v) {
+    // A row number beyond the rows made room for is a fault of the caller:
+    // nothing is written out of range, and arrays() raises it.
+    if (row >= rows_) {
+      std::lock_guard lock(mutex_);
+      if (!stray_row_ || row < *stray_row_) stray_row_ = row;
+      return;
+    }
     const float none = std::nanf("");
     auto put = [&](size_t column, bool present, float value) {
       reals_[column].data()[row] = present ? value : none;
@@ -657,6 +665,10 @@ class ResultColumns {
   }
 
   py::dict arrays() {
+    if (stray_row_) {
+      throw std::runtime_error("the result of row " + std::to_string(*stray_row_ + 1) +
+                               " lies beyond the table's " + std::to_string(rows_) + " rows");
+    }
     py::dict out;
     const auto rows = static_cast<py::ssize_t>(rows_);
     const py::str empty(""), ok("ok"), none("no failure"), fails("fails without load");
@@ -725,6 +737,7 @@ class ResultColumns {
   size_t rows_ = 0;
   std::map<size_t, std::string> envelope_files_;
   std::map<size_t, std::string> other_statuses_;
+  std::optional<size_t> stray_row_;  // the first row stored beyond rows_
   std::mutex mutex_;
 };
 

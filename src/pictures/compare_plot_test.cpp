@@ -49,6 +49,14 @@ std::vector<std::string> tags_in_group(const std::string& svg, std::string_view 
   return found;
 }
 
+// The text of the element with this id.
+std::string text_of_id(const std::string& svg, std::string_view id) {
+  const size_t at = svg.find("id=\"" + std::string(id) + "\"");
+  if (at == std::string::npos) return "(none)";
+  const size_t from = svg.find('>', at) + 1;
+  return svg.substr(from, svg.find('<', from) - from);
+}
+
 bool inside_frame(const std::pair<double, double>& p) {
   return p.first >= kLeft && p.first <= kRight && p.second >= kTop && p.second <= kBottom;
 }
@@ -91,6 +99,9 @@ TEST(ComparePicture, ThreeCriteriaOneCurveEach) {
   EXPECT_EQ(texts_of_class(svg, "legend-entry"),
             (std::vector<std::string>{"Maximum stress", "Tsai-Hill", "Tsai-Wu"}));
   EXPECT_TRUE(texts_of_class(svg, "legend-file").empty());
+  // Each axis named by its own resultant.
+  EXPECT_EQ(text_of_id(svg, "x-label"), "Nxx");
+  EXPECT_EQ(text_of_id(svg, "y-label"), "Nyy");
   // Each legend entry's line sample is drawn as the curve it names.
   const auto samples = tags_in_group(svg, "legend", "line");
   ASSERT_EQ(samples.size(), 3u);

@@ -170,5 +170,64 @@ TEST(EnvelopePicture, MarkersStandOnThePointsTheyNameAsTheLegendShows) {
   }
 }
 
+// Along a stretch where the failing ply and type stay the same, the markers
+// are thinned by their distance in the picture, each axis in its own pixels:
+// a point is marked when it lies 9 pixels or more from the last marker, and
+// only then. The planes' two resultants span values of different sizes, so
+// that a distance taken with one axis's scale for the other shows.
+TEST(EnvelopePicture, MarkersAreThinnedByTheirDistanceInThePicture) {
+  const struct {
+    int criterion, first, second;
+  } cases[] = {{MAXIMUM_STRESS, 1, 6}, {MAXIMUM_STRESS, 3, 5}, {TSAI_WU, 3, 2}};
+  constexpr double kSpacing = 9, kRounding = 0.05;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "criterion " << c.criterion << ", plane " << c.first << "-" << c.second);
+    const auto file = std::get<EnvelopeFile>(
+        read_result_file(testing::envelope_text(c.criterion, c.first, c.second), "Envelop.txt"));
+    std::vector<testing::PathPoint> curve;
+    std::map<int, std::vector<testing::Marker>> markers;  // by ply
+    for (const SvgElement& e : testing::svg_elements(draw_envelope(file))) {
+      if (e.has("id", "envelope")) curve = testing::path_points(e.attributes.at("d"));
+      if (e.tag == "path" && e.within == "markers") {
+        const std::string& name = e.attributes.at("class");
+        markers[std::stoi(name.substr(name.find('-') + 1))] =
+            testing::markers_of(e.attributes.at("d"), 3.4);
+      }
+    }
+    ASSERT_EQ(curve.size(), file.points.size());
+    // Each ply's markers in the order of the curve: a point is marked when
+    // the next marker of its ply stands on it.
+    std::map<int, size_t> next;
+    std::optional<size_t> last;
+    size_t thinned = 0;
+    for (size_t i = 0; i < curve.size(); ++i) {
+      const auto& ply_markers = markers[file.points[i].ply];
+      size_t& k = next[file.points[i].ply];
+      const bool marked = k < ply_markers.size() &&
+                          std::fabs(ply_markers[k].x - curve[i].x) < 0.02 &&
+                          std::fabs(ply_markers[k].y - curve[i].y) < 0.02;
+      const bool change = i == 0 || file.points[i].ply != file.points[i - 1].ply ||
+                          file.points[i].failure != file.points[i - 1].failure;
+      if (!change) {
+        ASSERT_TRUE(last.has_value());
+        const double gap = std::hypot(curve[i].x - curve[*last].x, curve[i].y - curve[*last].y);
+        if (marked) {
+          EXPECT_GE(gap, kSpacing - kRounding) << "point " << i + 1 << " marked too close";
+        } else {
+          EXPECT_LT(gap, kSpacing + kRounding) << "point " << i + 1 << " left unmarked";
+          ++thinned;
+        }
+      }
+      if (marked) {
+        ++k;
+        last = i;
+      }
+    }
+    for (const auto& [ply, list] : markers) EXPECT_EQ(next[ply], list.size()) << "ply " << ply;
+    EXPECT_GT(thinned, 100u);
+  }
+}
+
 }  // namespace
 }  // namespace quarven::pictures

@@ -92,6 +92,43 @@ TEST(WebPage, EnvelopeUnderMaximumStressGivesTheConsoleFile) {
   EXPECT_NE(a.picture.find("</svg>"), std::string::npos);
 }
 
+// The text of the picture's element `id`.
+std::string element_text(const std::string& svg, const std::string& id) {
+  const size_t at = svg.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "(no " + id + ")";
+  const size_t from = svg.find('>', at) + 1;
+  return svg.substr(from, svg.find('<', from) - from);
+}
+
+// Each axis of an envelope keeps its own resultant's name, whichever comes
+// first: in the analysis and its JSON, its message and the picture's axes.
+TEST(WebPage, EnvelopeNamesEachAxisByItsOwnResultant) {
+  const struct {
+    const char *first, *second, *x, *y;
+  } planes[] = {{"3", "5", "Nxy", "Myy"},
+                {"5", "3", "Myy", "Nxy"},
+                {"1", "6", "Nxx", "Mxy"},
+                {"4", "2", "Mxx", "Nyy"}};
+  for (const auto& plane : planes) {
+    SCOPED_TRACE(std::string(plane.x) + "-" + plane.y);
+    Form form = example_form();
+    form["analysis"] = "envelope";
+    form["first"] = plane.first;
+    form["second"] = plane.second;
+    const Analysis a = analyse_form(form);
+    ASSERT_EQ(a.outcome, Outcome::envelope) << a.message;
+    EXPECT_EQ(a.first_label, plane.x);
+    EXPECT_EQ(a.second_label, plane.y);
+    EXPECT_EQ(a.message, std::string("The first-ply failure envelope in the ") + plane.x + "-" +
+                             plane.y + " plane, 2001 points.");
+    EXPECT_NE(to_json(a).find(std::string("\"first_label\":\"") + plane.x +
+                              "\",\"second_label\":\"" + plane.y + "\""),
+              std::string::npos);
+    EXPECT_EQ(element_text(a.picture, "x-label"), plane.x);
+    EXPECT_EQ(element_text(a.picture, "y-label"), plane.y);
+  }
+}
+
 TEST(WebPage, MaximumStressNamesTheModeAndAnUnmirroredLaminateIsNotSymmetric) {
   Form form = example_form();
   form["criterion"] = "1";

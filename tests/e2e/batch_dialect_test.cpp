@@ -32,17 +32,22 @@ std::vector<std::vector<std::string>> read_table(const std::string& text, CsvDia
   return records;
 }
 
-// The same table in the semicolon dialect: fields between semicolons, the
-// decimal point of every number a comma.
+// A field as a spreadsheet of the semicolon dialect writes it: the decimal
+// point of a number, and those of the angles in a laminate code, a comma.
+std::string with_decimal_commas(std::string field) {
+  float value = 0;
+  if (read_csv_number(field, kCommaCsv, value) || field.starts_with('[')) {
+    for (char& c : field) c = c == '.' ? ',' : c;
+  }
+  return field;
+}
+
+// The same table in the semicolon dialect: fields between semicolons, every
+// decimal point in a number or a laminate code a comma.
 std::string in_semicolons(const std::string& comma_table) {
   std::string out;
   for (std::vector<std::string> fields : read_table(comma_table, kCommaCsv)) {
-    for (std::string& field : fields) {
-      float value = 0;
-      if (read_csv_number(field, kCommaCsv, value)) {
-        for (char& c : field) c = c == '.' ? ',' : c;
-      }
-    }
+    for (std::string& field : fields) field = with_decimal_commas(field);
     append_csv_record(out, fields, kSemicolonCsv);
   }
   return out;
@@ -62,15 +67,10 @@ void expect_same_results(const std::string& comma_results, const std::string& se
       const std::string& mark = semicolon[r][c];
       float a = 0;
       float b = 0;
-      if (!read_csv_number(point, kCommaCsv, a)) {
-        EXPECT_EQ(mark, point) << "row " << r << " column " << c;
-        continue;
-      }
+      EXPECT_EQ(mark, with_decimal_commas(point)) << "row " << r << " column " << c;
+      if (!read_csv_number(point, kCommaCsv, a)) continue;
       ASSERT_TRUE(read_csv_number(mark, kSemicolonCsv, b)) << mark;
       EXPECT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << point;
-      std::string expected = point;
-      for (char& ch : expected) ch = ch == '.' ? ',' : ch;
-      EXPECT_EQ(mark, expected);
       ++numbers;
     }
   }
@@ -90,10 +90,12 @@ TEST(BatchDialect, TheSweepsGiveTheSameNumbersInEitherConvention) {
   for (int t = 0; t <= 90; t += 15) {
     cooled += std::to_string(t) + ",[±" + std::to_string(t) + "]s,1,120,21,0.5\n";
   }
-  // Reals in the layup and the loads, and an envelope row.
+  // Reals in the layup (a decimal comma inside the code of the semicolon
+  // table) and the loads, and an envelope row.
   const std::string mixed =
       "layup,Nxx,Nxy,Mxx,moisture,envelope,name\n"
       "[0/±22.5/90]s,-0.25,1.5e-1,0.001,0.5,,\n"
+      "[±22.5]s,-0.25,1.5e-1,0.001,0.5,,\n"
       "[0/±22.5/90]s,,,,0.5,Nxx-Nxy,quad\n";
   for (const std::string& table : {sweep, cooled, mixed}) {
     TempFolder folder;

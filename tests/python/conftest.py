@@ -5,15 +5,23 @@ import io
 import os
 import pathlib
 import subprocess
+import sys
 
 import numpy as np
 import pytest
 
-import quarven
-
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXAMPLES = ROOT / "examples"
 BUILD = pathlib.Path(os.environ.get("QUARVEN_BUILD", ROOT / "build"))
+
+# The module built in BUILD, whatever lies in the working folder or beside the
+# tests: a stray quarven.py there would otherwise be imported in its place.
+MODULE_FOLDER = (BUILD / "python").resolve()
+sys.path.insert(0, str(MODULE_FOLDER))
+import quarven  # noqa: E402
+
+if not pathlib.Path(quarven.__file__).resolve().is_relative_to(MODULE_FOLDER):
+    raise ImportError(f"quarven imported from {quarven.__file__}, not from {MODULE_FOLDER}")
 
 INPUT_COLUMNS = [
     "layup", "criterion", "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy",
@@ -73,3 +81,17 @@ def run_console(folder, script):
         [program("quarven")], cwd=folder, input=script.encode(), capture_output=True
     )
     assert done.returncode == 0, done.stdout.decode(errors="replace")[-2000:]
+
+
+def write_material_files(folder, materials):
+    """PROPERTY and FSTRS.DAT written here, not by the module under test: each
+    material a pair (its nine texts E11 .. thickness, its five strengths), laid
+    out as in the example files."""
+    with open(folder / "PROPERTY", "w") as out:
+        out.write(f"{len(materials)}\n")
+        for texts, _ in materials:
+            out.write(" ".join(texts[:5]) + "\n" + " ".join(texts[5:]) + "\n")
+    with open(folder / "FSTRS.DAT", "w") as out:
+        out.write(f"{len(materials)}\n")
+        for _, strengths in materials:
+            out.write(" ".join(strengths) + "\n")

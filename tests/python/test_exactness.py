@@ -9,7 +9,7 @@ import pytest
 
 import quarven
 from conftest import (EXAMPLES, INPUT_COLUMNS, REAL_COLUMNS, bits, run_batch, run_console,
-                      text_bits)
+                      text_bits, write_material_files)
 
 CRITERIA = ["max-stress", "tsai-hill", "tsai-wu", "1", "2", "3", "Tsai-Wu", ""]
 RESULTANTS = ["Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"]
@@ -20,15 +20,15 @@ def decimal(rng, low, high, digits=5):
 
 
 def random_materials(rng):
+    """Each material as texts: its nine properties E11 .. thickness, its five strengths."""
     materials = []
     for _ in range(rng.randint(1, 3)):
-        strengths = quarven.Strengths(decimal(rng, 800, 2500), decimal(rng, 600, 2000),
-                                      decimal(rng, 20, 80), decimal(rng, 100, 300),
-                                      decimal(rng, 40, 120))
-        materials.append(quarven.Material(
-            decimal(rng, 40000, 250000), decimal(rng, 5000, 20000), decimal(rng, 0.2, 0.35),
-            decimal(rng, 3000, 8000), decimal(rng, -1e-6, 1e-6), decimal(rng, 1e-5, 4e-5),
-            decimal(rng, 0, 0.01), decimal(rng, 0.001, 0.01), decimal(rng, 0.1, 0.3),
+        strengths = [decimal(rng, 800, 2500), decimal(rng, 600, 2000), decimal(rng, 20, 80),
+                     decimal(rng, 100, 300), decimal(rng, 40, 120)]
+        materials.append((
+            [decimal(rng, 40000, 250000), decimal(rng, 5000, 20000), decimal(rng, 0.2, 0.35),
+             decimal(rng, 3000, 8000), decimal(rng, -1e-6, 1e-6), decimal(rng, 1e-5, 4e-5),
+             decimal(rng, 0, 0.01), decimal(rng, 0.001, 0.01), decimal(rng, 0.1, 0.3)],
             strengths))
     return materials
 
@@ -74,19 +74,24 @@ def random_row(rng, materials, number):
 
 @pytest.fixture(scope="module")
 def study(tmp_path_factory):
-    """A random table of laminates, the module's materials and quarven-batch's answer."""
+    """A random table of laminates, the module's materials and quarven-batch's answer.
+
+    The material files quarven-batch reads are written by the test, and the
+    module is given the same materials through its constructors: a field
+    that either puts in the wrong place gives other figures."""
     folder = tmp_path_factory.mktemp("study")
     rng = random.Random(19)
-    materials = random_materials(rng)
-    quarven.write_materials(materials, str(folder / "PROPERTY"), str(folder / "FSTRS.DAT"))
+    texts = random_materials(rng)
+    write_material_files(folder, texts)
+    materials = [quarven.Material(*properties, quarven.Strengths(*strengths))
+                 for properties, strengths in texts]
     rows = [random_row(rng, len(materials), i) for i in range(1, 201)]
     rows.append({"layup": "[0/±45/9x]s"})  # errors take part too
     rows.append({"layup": "[0/90]s", "criterion": "hoffman", "Nxx": "1"})
     rows.append({"layup": "[0/90]s", "Nxx": "nan"})
     rows.append({"layup": "[0/90:7]s", "Nxx": "1"})
     batch = run_batch(folder, rows)
-    read = quarven.read_materials(str(folder / "PROPERTY"), str(folder / "FSTRS.DAT"))
-    return folder, rows, read, batch
+    return folder, rows, materials, batch
 
 
 def assert_same_as_batch(results, batch):
@@ -99,16 +104,18 @@ def assert_same_as_batch(results, batch):
         assert list(results[name]) == [r[name] for r in batch], name
 
 
-def test_written_materials_read_back_as_given(study):
-    folder, rows, read, batch = study
-    rng = random.Random(19)
-    given = random_materials(rng)
+def test_materials_written_by_the_module_read_back_as_given(study, tmp_path):
+    folder, rows, given, batch = study
+    quarven.write_materials(given, str(tmp_path / "PROPERTY"), str(tmp_path / "FSTRS.DAT"))
+    read = quarven.read_materials(str(tmp_path / "PROPERTY"), str(tmp_path / "FSTRS.DAT"))
     assert len(read) == len(given)
     for a, b in zip(read, given):
         for name in ("E11", "E22", "nu12", "G12", "alpha11", "alpha22", "beta11", "beta22",
                      "thickness"):
-            assert bits(getattr(a, name)) == bits(getattr(b, name))
-        assert bits(a.strengths.sig12) == bits(b.strengths.sig12)
+            assert bits(getattr(a, name)) == bits(getattr(b, name)), name
+        for name in ("sig11_tension", "sig11_compression", "sig22_tension",
+                     "sig22_compression", "sig12"):
+            assert bits(getattr(a.strengths, name)) == bits(getattr(b.strengths, name)), name
 
 
 def test_table_of_texts_gives_the_batch_figures(study, monkeypatch):
@@ -254,7 +261,8 @@ def console_conditions(row):
 
 def test_reports_and_envelope_files_equal_the_console_programs(study, tmp_path):
     folder, rows, materials, batch = study
-    quarven.write_materials(materials, str(tmp_path / "PROPERTY"), str(tmp_path / "FSTRS.DAT"))
+    for name in ("PROPERTY", "FSTRS.DAT"):
+        (tmp_path / name).write_bytes((folder / name).read_bytes())
     given = [r for r, b in zip(rows, batch) if b["status"] == "ok" and not r.get("envelope")]
     traced = [r for r, b in zip(rows, batch) if b["status"] == "ok" and r.get("envelope")]
     for row in given[:8] + traced[:4]:
