@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "input/data_contents.h"
@@ -372,7 +373,7 @@ struct PyFailure {
   std::shared_ptr<const LaminateProblem> laminate;  // its plies and materials
   Conditions conditions;
   Resultants loads;
-  GivenLoadsSolution::Outcome outcome{};
+  Outcome outcome{};
   float load_factor = 0;
   int critical_ply = 0;
   int failure_mode = 0;
@@ -381,16 +382,7 @@ struct PyFailure {
   std::vector<float> stress_12;  // (ply, face, component)
   std::vector<float> stress_xy;
 
-  const char* status() const {
-    switch (outcome) {
-      case GivenLoadsSolution::Outcome::failure:
-        return "ok";
-      case GivenLoadsSolution::Outcome::fails_without_load:
-        return "fails without load";
-      default:
-        return "no failure";
-    }
-  }
+  std::string_view status() const { return outcome_status(outcome); }
 };
 
 void solve_loads(LaminateProblem& p, const Resultants& loads, GivenLoadsSolution& s) {
@@ -659,7 +651,11 @@ class ResultColumns {
   py::dict arrays() {
     py::dict out;
     const auto rows = static_cast<py::ssize_t>(rows_);
-    const py::str empty(""), ok("ok"), none("no failure"), fails("fails without load");
+    const py::str empty("");
+    py::str outcomes[kError];  // an analysed row's status, by the number of its outcome
+    for (unsigned char i = 0; i < kError; ++i) {
+      outcomes[i] = py::str(outcome_status(static_cast<Outcome>(i)));
+    }
     const py::str modes[4] = {empty, py::str("FIBER"), py::str("MATRIX"), py::str("SHEAR")};
     for (size_t c = 0, r = 0; c < tables::kResultColumns.size(); ++c) {
       const std::string name(tables::kResultColumns[c]);
@@ -676,19 +672,8 @@ class ResultColumns {
             const auto file = envelope_files_.find(row);
             text = file == envelope_files_.end() ? py::object(empty) : py::str(file->second);
           } else {
-            switch (statuses_.data()[row]) {
-              case 0:
-                text = ok;
-                break;
-              case 1:
-                text = none;
-                break;
-              case 2:
-                text = fails;
-                break;
-              default:
-                text = py::str(other_statuses_.at(row));
-            }
+            const unsigned char status = statuses_.data()[row];
+            text = status < kError ? outcomes[status] : py::str(other_statuses_.at(row));
           }
           Py_XDECREF(items[row]);
           items[row] = text.release().ptr();
@@ -702,20 +687,14 @@ class ResultColumns {
   }
 
  private:
+  // An analysed row's outcome as a number, kError for an error row, whose
+  // text is kept apart.
+  static constexpr unsigned char kError = 3;
   unsigned char status_code(size_t row, const tables::RowValues& v) {
-    switch (v.status) {
-      case tables::RowValues::Status::ok:
-        return 0;
-      case tables::RowValues::Status::no_failure:
-        return 1;
-      case tables::RowValues::Status::fails_without_load:
-        return 2;
-      case tables::RowValues::Status::error:
-        break;
-    }
+    if (v.analysed) return static_cast<unsigned char>(v.outcome);
     std::lock_guard lock(mutex_);
     other_statuses_[row] = tables::row_status_text(v);
-    return 3;
+    return kError;
   }
 
   ColumnBuffer<float> reals_[kReals];
@@ -1066,7 +1045,7 @@ void define_module(py::module_& m) {
       });
 
   py::class_<PyFailure>(m, "FirstPlyFailure", doc::kFirstPlyFailure)
-      .def_property_readonly("status", [](const PyFailure& r) { return r.status(); })
+      .def_property_readonly("status", [](const PyFailure& r) { return py::str(r.status()); })
       .def_property_readonly(
           "load_factor",
           [](const PyFailure& r) {
@@ -1119,7 +1098,9 @@ void define_module(py::module_& m) {
   py::class_<PyEnvelope, std::shared_ptr<PyEnvelope>>(m, "Envelope", doc::kEnvelope)
       .def_property_readonly("status",
                              [](const PyEnvelope& e) {
-                               return e.solution.fails_without_load ? "fails without load" : "ok";
+                               return py::str(outcome_status(e.solution.fails_without_load
+                                                                 ? Outcome::fails_without_load
+                                                                 : Outcome::failure));
                              })
       .def_property_readonly(
           "first", [](const PyEnvelope& e) { return RESULTANT_LABELS[e.state->envelope_first]; })

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "layup/layup_code.h"
 #include "records/criterion_names.h"
@@ -482,11 +483,19 @@ bool write_results(const Options& o, const std::string& text, std::ostream& out,
   return true;
 }
 
+// The ranking key of a results row: a load factor is that of a failure;
+// without one, the status tells a laminate that fails without load from one
+// that no case fails.
 float row_key(const std::vector<std::string>& row, size_t factor, size_t status,
               CsvDialect dialect) {
   float value = 0;
-  if (!row[factor].empty() && read_csv_number(row[factor], dialect, value)) return value;
-  return row[status].starts_with("fails without load") ? -INFINITY : INFINITY;
+  if (!row[factor].empty() && read_csv_number(row[factor], dialect, value)) {
+    return ranking_key(Outcome::failure, value);
+  }
+  return ranking_key(row[status].starts_with(outcome_status(Outcome::fails_without_load))
+                         ? Outcome::fails_without_load
+                         : Outcome::no_failure,
+                     value);
 }
 
 int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -245,16 +245,7 @@ void write_row_envelope(const std::string& folder, RowResult& result) {
 }
 
 std::string row_status_text(const RowValues& values) {
-  switch (values.status) {
-    case RowValues::Status::ok:
-      return "ok";
-    case RowValues::Status::no_failure:
-      return "no failure";
-    case RowValues::Status::fails_without_load:
-      return "fails without load";
-    case RowValues::Status::error:
-      break;
-  }
+  if (values.analysed) return std::string(outcome_status(values.outcome));
   return "error: " + values.error;
 }
 
@@ -306,17 +297,14 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
       out.constants = membrane_constants(p);
       out.has_constants = true;
-      if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-        out.status = RowValues::Status::fails_without_load;
-      } else if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
-        out.status = RowValues::Status::no_failure;
-      } else {
+      out.analysed = true;
+      out.outcome = s.outcome;
+      if (s.outcome == Outcome::failure) {
         out.has_failure = true;
         out.load_factor = s.load_factor;
         out.critical_ply = s.critical_ply;
         out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
         for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
-        out.status = RowValues::Status::ok;
       }
       return;
     }
@@ -335,8 +323,9 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     const EnvelopeSolution s = solve_envelope_in_place(p);
     out.constants = membrane_constants(p);
     out.has_constants = true;
+    out.analysed = true;
     if (s.fails_without_load) {
-      out.status = RowValues::Status::fails_without_load;
+      out.outcome = Outcome::fails_without_load;
       return;
     }
     out.has_axis_factors = true;
@@ -349,7 +338,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     write_envelope_file(text, p);
     result.envelope_text = text.str();
     out.envelope_file = envelope_folder_ + result.envelope_name;
-    out.status = RowValues::Status::ok;
+    out.outcome = Outcome::failure;
   } catch (const RowError& error) {
     out.fail(error.message);
     result.envelope_name.clear();

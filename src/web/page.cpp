@@ -236,11 +236,24 @@ std::string picture_of(const std::string& file_text, std::string_view name) {
   }
 }
 
+// The page's outcome for the end of a given-loads analysis.
+Outcome page_outcome(quarven::Outcome end) {
+  switch (end) {
+    case quarven::Outcome::failure:
+      return Outcome::failure;
+    case quarven::Outcome::fails_without_load:
+      return Outcome::fails_without_load;
+    case quarven::Outcome::no_failure:
+      break;
+  }
+  return Outcome::no_failure;
+}
+
 void given_loads(const LaminateProblem& problem, Analysis& out) {
   const GivenLoadsSolution s = solve_given_loads(problem);
   const LaminateProblem& state = *s.state;
-  if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-    out.outcome = Outcome::fails_without_load;
+  out.outcome = page_outcome(s.outcome);
+  if (s.outcome == quarven::Outcome::fails_without_load) {
     out.message =
         "A ply fails under the temperature and moisture change alone, before any load: "
         "there is no load factor.";
@@ -248,12 +261,10 @@ void given_loads(const LaminateProblem& problem, Analysis& out) {
   }
   // The console program writes its report for a run without failure too.
   out.answer_file = text_of(write_results_report, state);
-  if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
-    out.outcome = Outcome::no_failure;
+  if (s.outcome == quarven::Outcome::no_failure) {
     out.message = "No ply fails under any multiple of these unit loads.";
     return;
   }
-  out.outcome = Outcome::failure;
   out.load_factor = figure(s.load_factor);
   out.critical_ply = s.critical_ply;
   if (s.failure_mode >= FIBER && s.failure_mode <= SHEAR) {

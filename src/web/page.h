@@ -73,6 +73,8 @@ struct StressRow {
   std::array<std::array<Figure, 3>, 2> stress;
 };
 
+// What the page shows: the three ends of a given-loads analysis (the
+// library's Outcome), a traced envelope, or a form that cannot be analysed.
 enum class Outcome {
   invalid,             // some field cannot be used: faults says which
   failure,             // given loads: critical_ply fails at load_factor
