@@ -656,7 +656,8 @@ class ResultColumns {
     for (unsigned char i = 0; i < kError; ++i) {
       outcomes[i] = py::str(outcome_status(static_cast<Outcome>(i)));
     }
-    const py::str modes[4] = {empty, py::str("FIBER"), py::str("MATRIX"), py::str("SHEAR")};
+    py::str modes[SHEAR + 1];  // by number, "" for none
+    for (int mode = 0; mode <= SHEAR; ++mode) modes[mode] = py::str(failure_mode_name(mode));
     for (size_t c = 0, r = 0; c < tables::kResultColumns.size(); ++c) {
       const std::string name(tables::kResultColumns[c]);
       if (name == "critical_ply") {
@@ -1059,11 +1060,9 @@ void define_module(py::module_& m) {
                              })
       .def_property_readonly("failure_mode",
                              [](const PyFailure& r) -> py::object {
-                               if (r.failure_mode < FIBER || r.failure_mode > SHEAR)
-                                 return py::none();
-                               std::string text = FAILURE_MODE_TEXTS[r.failure_mode];
-                               while (text.back() == ' ') text.pop_back();
-                               return py::str(text);
+                               const std::string_view name = failure_mode_name(r.failure_mode);
+                               if (name.empty()) return py::none();
+                               return py::str(name);
                              })
       .def_property_readonly(
           "failure_loads",
@@ -1125,22 +1124,20 @@ void define_module(py::module_& m) {
                                }
                                return out;
                              })
-      .def_property_readonly(
-          "modes",
-          [](const PyEnvelope& e) {
-            py::list out;
-            for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
-              const int mode = e.state->envelope_points(i).failure_mode;
-              if (e.state->criterion != MAXIMUM_STRESS || mode < FIBER || mode > SHEAR) {
-                out.append(py::none());
-              } else {
-                std::string text = FAILURE_MODE_TEXTS[mode];
-                while (text.back() == ' ') text.pop_back();
-                out.append(py::str(text));
-              }
-            }
-            return out;
-          })
+      .def_property_readonly("modes",
+                             [](const PyEnvelope& e) {
+                               py::list out;
+                               for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
+                                 const int mode = e.state->envelope_points(i).failure_mode;
+                                 const std::string_view name = failure_mode_name(mode);
+                                 if (e.state->criterion != MAXIMUM_STRESS || name.empty()) {
+                                   out.append(py::none());
+                                 } else {
+                                   out.append(py::str(name));
+                                 }
+                               }
+                               return out;
+                             })
       .def_property_readonly("axis_factors",
                              [](const PyEnvelope& e) {
                                // None when a ply fails without load, as the

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "problem/problem.h"
+
 namespace quarven {
 
 std::string_view outcome_status(Outcome outcome) {
@@ -27,6 +29,12 @@ float ranking_key(Outcome outcome, float load_factor) {
       break;
   }
   return kInfinity;
+}
+
+std::string_view failure_mode_name(int mode) {
+  if (mode < FIBER || mode > SHEAR) return {};
+  const std::string_view text = FAILURE_MODE_TEXTS[mode];
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 }  // namespace quarven

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "problem/problem.h"
+
 namespace quarven {
 namespace {
 
@@ -28,6 +30,13 @@ TEST(Outcome, StatusTextAndRankingKeyOfEachEnd) {
   // never fails above any.
   EXPECT_LT(ranking_key(Outcome::fails_without_load, 0), ranking_key(Outcome::failure, -1e38f));
   EXPECT_GT(ranking_key(Outcome::no_failure, 0), ranking_key(Outcome::failure, 3e38f));
+}
+
+TEST(Outcome, FailureModeNamesWithoutTheirPadding) {
+  EXPECT_EQ(std::string(failure_mode_name(FIBER)), "FIBER");
+  EXPECT_EQ(std::string(failure_mode_name(MATRIX)), "MATRIX");
+  EXPECT_EQ(std::string(failure_mode_name(SHEAR)), "SHEAR");
+  for (int mode : {0, -1, 4, 1111}) EXPECT_EQ(std::string(failure_mode_name(mode)), "") << mode;
 }
 
 }  // namespace

@@ -408,19 +408,15 @@ std::vector<std::string> row_fields(const search::Design& d, bool dd,
                                     CsvDialect dialect) {
   auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
   const bool failure = d.outcome == search::Outcome::failure;
-  std::vector<std::string> f = {
-      std::to_string(d.plies),
-      std::to_string(d.rank),
-      d.code,
-      real_text(d.thickness),
-      failure ? real_text(d.load_factor) : "",
-      cases[static_cast<size_t>(d.critical_case)].name,
-      failure ? std::to_string(d.critical_ply) : "",
-      failure && d.failure_mode >= FIBER && d.failure_mode <= SHEAR
-          ? std::string(FAILURE_MODE_TEXTS[d.failure_mode], 0,
-                        std::string(FAILURE_MODE_TEXTS[d.failure_mode]).find_last_not_of(' ') + 1)
-          : "",
-      d.meets ? "yes" : "no"};
+  std::vector<std::string> f = {std::to_string(d.plies),
+                                std::to_string(d.rank),
+                                d.code,
+                                real_text(d.thickness),
+                                failure ? real_text(d.load_factor) : "",
+                                cases[static_cast<size_t>(d.critical_case)].name,
+                                failure ? std::to_string(d.critical_ply) : "",
+                                failure ? std::string(failure_mode_name(d.failure_mode)) : "",
+                                d.meets ? "yes" : "no"};
   if (dd) {
     f.push_back(real_text(d.phi));
     f.push_back(real_text(d.psi));

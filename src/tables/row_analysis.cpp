@@ -261,9 +261,7 @@ void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<s
   if (values.has_failure) {
     out[kLoadFactor] = real_text(values.load_factor);
     out[kCriticalPly] = std::to_string(values.critical_ply);
-    if (values.failure_mode >= FIBER && values.failure_mode <= SHEAR) {
-      out[kFailureMode] = trimmed(FAILURE_MODE_TEXTS[values.failure_mode]);
-    }
+    out[kFailureMode] = failure_mode_name(values.failure_mode);
     for (int j = 0; j < RESULTANT_COUNT; ++j) {
       out[kFailureLoads + static_cast<size_t>(j)] = real_text(values.failure_loads[j]);
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "input/data_contents.h"
@@ -267,9 +268,7 @@ void given_loads(const LaminateProblem& problem, Analysis& out) {
   }
   out.load_factor = figure(s.load_factor);
   out.critical_ply = s.critical_ply;
-  if (s.failure_mode >= FIBER && s.failure_mode <= SHEAR) {
-    out.failure_mode = std::string(trimmed(FAILURE_MODE_TEXTS[s.failure_mode]));
-  }
+  out.failure_mode = failure_mode_name(s.failure_mode);
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
     out.failure_loads[static_cast<size_t>(j - 1)] = figure(s.failure_loads(j));
   }
