@@ -27,6 +27,7 @@
 #include "analysis/solve.h"
 #include "input/data_contents.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -73,13 +74,6 @@ float real_argument(py::handle value, const std::string& name) {
   return result;
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 int criterion_argument(py::handle value) {
   const std::string text = py::str(value);
   std::string error;
@@ -92,7 +86,7 @@ int criterion_argument(py::handle value) {
 int resultant_argument(py::handle value, const char* name) {
   const std::string text = py::str(value);
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    if (lower(text) == lower(RESULTANT_LABELS[j])) return j;
+    if (lower_case(text) == lower_case(RESULTANT_LABELS[j])) return j;
   }
   throw py::value_error(std::string(name) + ": '" + text +
                         "' is not Nxx, Nyy, Nxy, Mxx, Myy or Mxy");
@@ -228,7 +222,7 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
   p->symmetric = 'N';
   if (py::isinstance<py::str>(plies)) {
     const std::string code = plies.cast<std::string>();
-    if (code.find_first_not_of(" \t") == std::string::npos) throw py::value_error("layup: empty");
+    if (trimmed_cell(code).empty()) throw py::value_error("layup: empty");
     Layup layup;
     LayupError error;
     if (!parse_layup_code(code, layup, error)) throw py::value_error("layup: " + error.message);

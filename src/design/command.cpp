@@ -16,6 +16,7 @@
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -314,11 +315,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     search::LoadCase load_case;
     const auto name_at = columns[tables::Input::name];
     std::string name;
-    if (name_at && *name_at < record.fields.size()) name = record.fields[*name_at];
-    const size_t first = name.find_first_not_of(" \t");
-    name = first == std::string::npos
-               ? ""
-               : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    if (name_at && *name_at < record.fields.size()) name = trimmed_cell(record.fields[*name_at]);
     load_case.name = name.empty() ? "case " + std::to_string(row) : name;
     if (!tables::read_load_case(record.fields, columns, *dialect, load_case, error)) {
       err << kName << table_name << ": row " << row << ": " << error << '\n';
@@ -326,7 +323,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     }
     const auto criterion_at = columns[tables::Input::criterion];
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
-                     record.fields[*criterion_at].find_first_not_of(" \t") != std::string::npos;
+                     !trimmed_cell(record.fields[*criterion_at]).empty();
     if (!own) load_case.criterion = criterion_number(criterion, error);
     cases.push_back(std::move(load_case));
   }
@@ -358,9 +355,7 @@ bool read_layups(const std::string& name, int material_count, const std::string&
     if (first) {
       first = false;
       for (size_t i = 0; i < record.fields.size(); ++i) {
-        std::string f = record.fields[i];
-        for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (f == "layup") column = i;
+        if (lower_case(record.fields[i]) == "layup") column = i;
       }
       if (column) continue;
     }

@@ -6,6 +6,7 @@
 
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -39,20 +40,6 @@ struct RowError {
   std::string message;
 };
 
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
 
 template <class Fields>
@@ -74,7 +61,7 @@ class RowReader {
   // A number column: missing or empty gives nothing.
   std::optional<float> number(Input column, const char* name) const {
     const auto text = field(column);
-    if (!text || trimmed(*text).empty()) return std::nullopt;
+    if (!text || trimmed_cell(*text).empty()) return std::nullopt;
     float value = 0;
     if (!read_csv_number(*text, dialect_, value))
       throw RowError{std::string(name) + ": not a number"};
@@ -97,9 +84,9 @@ int read_criterion(const RowReader<Fields>& row) {
 }
 
 int resultant_number(std::string_view label) {
-  const std::string name = lower(trimmed(label));
+  const std::string name = folded_cell(label);
   for (int j = 0; j < RESULTANT_COUNT; ++j) {
-    if (name == lower(kLoadNames[j])) return j + 1;
+    if (name == lower_case(kLoadNames[j])) return j + 1;
   }
   return 0;
 }
@@ -110,7 +97,7 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
   const int first = dash == std::string_view::npos ? 0 : resultant_number(text.substr(0, dash));
   const int second = dash == std::string_view::npos ? 0 : resultant_number(text.substr(dash + 1));
   if (first == 0 || second == 0 || first == second) {
-    throw RowError{"envelope: '" + std::string(trimmed(text)) +
+    throw RowError{"envelope: '" + std::string(trimmed_cell(text)) +
                    "' is not two different resultants such as Nxx-Nyy"};
   }
   return {first, second};
@@ -119,7 +106,7 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
 template <class Fields>
 void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   std::string code(row.field(Input::layup).value_or(""));
-  if (trimmed(code).empty()) throw RowError{"layup: empty"};
+  if (trimmed_cell(code).empty()) throw RowError{"layup: empty"};
   // The angles of a table with decimal commas may have them too.
   std::replace(code.begin(), code.end(), row.dialect().decimal_mark, '.');
   Layup layup;
@@ -291,7 +278,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     }
     read_row(reader, materials_, p);
     const auto envelope = reader.field(Input::envelope);
-    if (!envelope || trimmed(*envelope).empty()) {
+    if (!envelope || trimmed_cell(*envelope).empty()) {
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
       out.constants = membrane_constants(p);
       out.has_constants = true;
@@ -309,8 +296,8 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
 
     const auto [first, second] = read_envelope_pair(*envelope);
     const auto name_field = reader.field(Input::name);
-    std::string name = name_field && !trimmed(*name_field).empty()
-                           ? std::string(trimmed(*name_field))
+    std::string name = name_field && !trimmed_cell(*name_field).empty()
+                           ? std::string(trimmed_cell(*name_field))
                            : std::to_string(row);
     if (!is_plain_file_name(name)) {
       throw RowError{"name: '" + name + "' is not a plain file name"};

@@ -14,6 +14,7 @@
 #include "plot/plots.h"
 #include "plot/result_files.h"
 #include "problem/problem.h"
+#include "records/cell_text.h"
 #include "records/free_form.h"
 #include "records/number_text.h"
 #include "reports/answer_report.h"
@@ -29,12 +30,6 @@ constexpr const char* kLoadNames[RESULTANT_COUNT] = {"nxx", "nyy", "nxy", "mxx",
 
 // What a value of a field may be, beyond a finite single-precision number.
 enum class Range { any, positive, not_negative };
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string indexed(const char* name, int index) {
   return std::string(name) + "_" + std::to_string(index);
@@ -61,7 +56,7 @@ class FieldReader {
 
   // A real, read as the console reads a typed one.
   std::optional<float> real(const std::string& name, Range range) {
-    const std::string_view field = trimmed(text(name));
+    const std::string_view field = trimmed_cell(text(name));
     float value = 0;
     if (field.empty()) {
       fault(name, "empty: enter a number");
@@ -90,7 +85,7 @@ class FieldReader {
 
   // A whole number from a choice of lo..hi.
   std::optional<int> choice(const std::string& name, int lo, int hi) {
-    const std::string_view field = trimmed(text(name));
+    const std::string_view field = trimmed_cell(text(name));
     if (field.size() == 1 && field[0] >= '0' + lo && field[0] <= '0' + hi) return field[0] - '0';
     fault(name, "choose " + std::to_string(lo) + " to " + std::to_string(hi));
     return std::nullopt;
@@ -162,7 +157,7 @@ bool mirrored(const std::vector<LayupPly>& plies) {
 // The laminate code read, with the plies' materials checked against the form.
 std::optional<Layup> read_layup(FieldReader& fields, std::optional<int> material_count) {
   const std::string_view code = fields.text("layup");
-  if (trimmed(code).empty()) {
+  if (trimmed_cell(code).empty()) {
     fields.fault("layup", "empty: enter a stacking sequence such as [0/\u00b145/90]s");
     return std::nullopt;
   }
@@ -482,7 +477,7 @@ Analysis analyse_form(const Form& form) {
   const std::optional<Layup> layup = read_layup(fields, materials.count);
   if (layup) list_plies(*layup, materials, out);
 
-  const std::string_view analysis = trimmed(fields.text("analysis"));
+  const std::string_view analysis = trimmed_cell(fields.text("analysis"));
   const bool is_envelope = analysis == "envelope";
   if (!is_envelope && analysis != "loads") fields.fault("analysis", "choose loads or envelope");
 
