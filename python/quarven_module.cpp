@@ -85,9 +85,7 @@ int criterion_argument(py::handle value) {
 // "Nxx" .. "Mxy" in any case: 1 .. 6.
 int resultant_argument(py::handle value, const char* name) {
   const std::string text = py::str(value);
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    if (lower_case(text) == lower_case(RESULTANT_LABELS[j])) return j;
-  }
+  if (const int j = tables::resultant_number(text); j != 0) return j;
   throw py::value_error(std::string(name) + ": '" + text +
                         "' is not Nxx, Nyy, Nxy, Mxx, Myy or Mxy");
 }

@@ -40,8 +40,6 @@ struct RowError {
   std::string message;
 };
 
-const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
-
 template <class Fields>
 class RowReader {
  public:
@@ -83,19 +81,13 @@ int read_criterion(const RowReader<Fields>& row) {
   return criterion;
 }
 
-int resultant_number(std::string_view label) {
-  const std::string name = folded_cell(label);
-  for (int j = 0; j < RESULTANT_COUNT; ++j) {
-    if (name == lower_case(kLoadNames[j])) return j + 1;
-  }
-  return 0;
-}
-
 // "Nxx-Nyy": the two resultants of an envelope row's plane.
 std::pair<int, int> read_envelope_pair(std::string_view text) {
   const size_t dash = text.find('-');
-  const int first = dash == std::string_view::npos ? 0 : resultant_number(text.substr(0, dash));
-  const int second = dash == std::string_view::npos ? 0 : resultant_number(text.substr(dash + 1));
+  const int first =
+      dash == std::string_view::npos ? 0 : resultant_number(trimmed_cell(text.substr(0, dash)));
+  const int second =
+      dash == std::string_view::npos ? 0 : resultant_number(trimmed_cell(text.substr(dash + 1)));
   if (first == 0 || second == 0 || first == second) {
     throw RowError{"envelope: '" + std::string(trimmed_cell(text)) +
                    "' is not two different resultants such as Nxx-Nyy"};
@@ -131,7 +123,7 @@ search::LoadCase read_case(const RowReader<Fields>& row) {
   const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
                                         Input::mxx, Input::myy, Input::mxy};
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    c.loads(j) = row.number(loads[j - 1], kLoadNames[j - 1]).value_or(0.0f);
+    c.loads(j) = row.number(loads[j - 1], RESULTANT_LABELS[j]).value_or(0.0f);
   }
   // One temperature alone stands for both: no temperature change.
   const auto stress_free = row.number(Input::stress_free_temperature, "stress_free_temperature");

@@ -1,5 +1,6 @@
 #include "tables/table_columns.h"
 
+#include "problem/problem.h"
 #include "records/cell_text.h"
 
 namespace quarven::tables {
@@ -43,6 +44,14 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns, 
     return false;
   }
   return true;
+}
+
+int resultant_number(std::string_view label) {
+  const std::string name = lower_case(label);
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    if (name == lower_case(RESULTANT_LABELS[j])) return j;
+  }
+  return 0;
 }
 
 }  // namespace quarven::tables

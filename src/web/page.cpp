@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kPropertyNames[9] = {"e11",     "e22",    "nu12",   "g12",      "alpha11",
                                            "alpha22", "beta11", "beta22", "thickness"};
 constexpr const char* kStrengthNames[5] = {"sig11t", "sig11c", "sig22t", "sig22c", "sig12"};
-constexpr const char* kLoadNames[RESULTANT_COUNT] = {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"};
 
 // What a value of a field may be, beyond a finite single-precision number.
 enum class Range { any, positive, not_negative };
@@ -498,7 +497,7 @@ Analysis analyse_form(const Form& form) {
     bool all_read = true;
     bool all_zero = true;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-      const std::optional<float> load = fields.real(kLoadNames[j - 1], Range::any);
+      const std::optional<float> load = fields.real(lower_case(RESULTANT_LABELS[j]), Range::any);
       all_read = all_read && load.has_value();
       if (load) {
         p.unit_loads(j) = *load;

@@ -12,7 +12,7 @@
 //                             its strengths (compression as positive magnitudes)
 //   layup                     the laminate code (layup/layup_code.h)
 //   analysis                  "loads" (given unit loads) or "envelope"
-//   nxx nyy nxy mxx myy mxy   the unit loads
+//   nxx nyy nxy mxx myy mxy   the unit loads (RESULTANT_LABELS in lower case)
 //   first second              the envelope's resultants, 1..6
 //   stress_free service       the two temperatures, degrees
 //   moisture                  the moisture change, percent
