@@ -178,9 +178,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 // A record holding only the materials, for the data-file writers.
 std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials) {
   auto p = std::make_unique<LaminateProblem>();
-  p->material_count = materials.set.count;
-  p->materials = materials.set.materials;
-  p->strengths = materials.set.strengths;
+  put_materials(materials.set, *p);
   return p;
 }
 
@@ -228,11 +226,7 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
                                               laminate.materials.set.property_name)) {
       throw py::value_error("layup: " + unknown->message);
     }
-    p->ply_count = static_cast<int>(layup.plies.size());
-    for (int k = 1; k <= p->ply_count; ++k) {
-      p->plies(k).material = layup.plies[static_cast<size_t>(k - 1)].material;
-      p->plies(k).angle_deg = layup.plies[static_cast<size_t>(k - 1)].angle_deg;
-    }
+    put_layup(layup.plies, *p);
   } else {
     if (!py::isinstance<py::sequence>(plies)) {
       throw py::value_error("plies: a laminate code or a list of (material, angle) pairs");

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
 #include "records/cell_text.h"
@@ -107,12 +108,7 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
   if (auto unknown = unknown_layup_material(layup, materials.count, materials.property_name)) {
     throw RowError{"layup: " + unknown->message};
   }
-  p.ply_count = static_cast<int>(layup.plies.size());
-  for (int k = 1; k <= p.ply_count; ++k) {
-    const LayupPly& ply = layup.plies[static_cast<size_t>(k - 1)];
-    p.plies(k).material = ply.material;
-    p.plies(k).angle_deg = ply.angle_deg;
-  }
+  put_layup(layup.plies, p);
 }
 
 // The criterion, loads, temperatures and moisture of a row.
@@ -137,9 +133,7 @@ search::LoadCase read_case(const RowReader<Fields>& row) {
 // Fills the input part of the record from the row.
 template <class Fields>
 void read_row(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
-  p.material_count = materials.count;
-  p.materials = materials.materials;
-  p.strengths = materials.strengths;
+  put_materials(materials, p);
   p.symmetric = 'N';
   read_layup(row, materials, p);
   const search::LoadCase load_case = read_case(row);

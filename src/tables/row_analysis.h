@@ -18,11 +18,8 @@
 namespace quarven::tables {
 
 // The materials every row may use, as read from the PROPERTY and FSTRS.DAT
-// files: material_count, materials and strengths of a problem record.
-struct MaterialSet {
-  int count = 0;
-  Vector1<Material, MAX_MATERIALS> materials;
-  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
+// files, and the name of the first for messages.
+struct MaterialSet : Materials {
   std::string property_name = "PROPERTY";  // names the file in messages
 };
 

@@ -175,12 +175,7 @@ std::optional<Layup> read_layup(FieldReader& fields, std::optional<int> material
 }
 
 void fill_plies(const Layup& layup, LaminateProblem& p) {
-  p.ply_count = static_cast<int>(layup.plies.size());
-  for (int k = 1; k <= p.ply_count; ++k) {
-    const LayupPly& ply = layup.plies[static_cast<size_t>(k - 1)];
-    p.plies(k).material = ply.material;
-    p.plies(k).angle_deg = ply.angle_deg;
-  }
+  put_layup(layup.plies, p);
   p.symmetric = mirrored(layup.plies) ? 'S' : 'N';
 }
 
