@@ -165,14 +165,17 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
   return out;
 }
 
+// Writes a file whole or not at all, as the commands do; an OSError naming
+// it when it cannot be written.
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) {
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::error_already_set();
+  tables::WholeFileWriter file;
+  if (file.open(path)) {
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.commit()) return;
   }
+  errno = file.error_number();
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
 }
 
 // A record holding only the materials, for the data-file writers.

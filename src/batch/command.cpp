@@ -168,45 +168,25 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
 
   // With -o the results are gathered in a temporary file beside the target
   // and renamed over it once complete.
-  std::string temporary;
-  std::ofstream output_file;
+  tables::WholeFileWriter output_file;
   std::ostream* results = &out;
-  if (!options.output.empty() && tables::is_special_file(options.output)) {
-    // A device or a pipe (/dev/null, a FIFO) is written into as it stands.
-    output_file.open(options.output, std::ios::binary);
-    if (!output_file) {
-      err << "quarven-batch: " << options.output << ": cannot be written\n";
+  if (!options.output.empty()) {
+    if (!output_file.open(options.output)) {
+      err << "quarven-batch: " << options.output << ": cannot be written";
+      if (!output_file.special()) err << ": " << std::strerror(output_file.error_number());
+      err << '\n';
       return 2;
     }
-    results = &output_file;
-  } else if (!options.output.empty()) {
-    temporary = options.output + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
-          << '\n';
-      return 2;
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    output_file.open(temporary, std::ios::binary | std::ios::trunc);
-    results = &output_file;
+    results = &output_file.stream();
   }
 
   const tables::RunSummary summary = tables::run_table(*table, *results, err, materials, settings);
   if (!options.output.empty()) {
-    output_file.close();
-    if (summary.table_unusable || !output_file) {
-      if (!temporary.empty()) ::unlink(temporary.c_str());
-      if (!summary.table_unusable) {
-        err << "quarven-batch: " << options.output << ": cannot be written\n";
-      }
-      return 2;
-    }
-    if (!temporary.empty() && ::rename(temporary.c_str(), options.output.c_str()) != 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
-          << '\n';
-      ::unlink(temporary.c_str());
+    if (summary.table_unusable) return 2;  // the temporary file goes with output_file
+    if (!output_file.commit()) {
+      err << "quarven-batch: " << options.output << ": cannot be written";
+      if (output_file.renaming()) err << ": " << std::strerror(output_file.error_number());
+      err << '\n';
       return 2;
     }
   } else if (!out) {
