@@ -26,6 +26,7 @@
 #include "tables/material_files.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
+#include "tables/table_options.h"
 #include "tables/table_run.h"
 
 namespace quarven::design {
@@ -71,8 +72,8 @@ constexpr const char* kName = "quarven-design: ";
 struct Options {
   std::vector<std::string> inputs;
   std::string output;
-  std::string property = "PROPERTY";
-  std::string strengths = "FSTRS.DAT";
+  std::string property = tables::kPropertyFile;
+  std::string strengths = tables::kStrengthsFile;
   std::string layups;
   std::string criterion = "tsai-wu";
   float required = 1;
@@ -248,8 +249,9 @@ bool parse_options(int argc, char** argv, Options& o, std::ostream& out, std::os
     } else if (arg.starts_with("-j")) {
       v = arg.substr(2);
       if (v.empty() && !value()) return false;
-      if (!read_count(v, 1, 256, n)) return refuse("needs a number of threads from 1 to 256");
-      o.threads = static_cast<int>(n);
+      const std::optional<int> threads = tables::read_thread_count(v);
+      if (!threads) return refuse("needs a number of threads from 1 to 256");
+      o.threads = *threads;
     } else if (arg != "-" && arg.starts_with("-")) {
       err << kName << "unknown option " << arg << " (--help lists them)\n";
       return false;
@@ -272,16 +274,18 @@ bool parse_options(int argc, char** argv, Options& o, std::ostream& out, std::os
   return true;
 }
 
-// Opens a named file or standard input ("-").
+// Opens a named table or standard input ("-"). A folder is refused as
+// quarven-batch refuses it; anything else that cannot be opened cannot be read.
 std::istream* open_input(const std::string& name, std::ifstream& file, std::istream& in,
                          std::ostream& err) {
   if (name == "-") return &in;
-  file.open(name, std::ios::binary);
-  if (!file) {
-    err << kName << name << ": cannot be read\n";
-    return nullptr;
-  }
-  return &file;
+  long long bytes = 0;
+  std::string problem;
+  const tables::TableOpening opening = tables::open_table(name, file, bytes, problem);
+  if (opening == tables::TableOpening::opened) return &file;
+  err << kName << (opening == tables::TableOpening::folder ? problem : name + ": cannot be read")
+      << '\n';
+  return nullptr;
 }
 
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
@@ -606,8 +610,7 @@ int design_command(int argc, char** argv, std::istream& in, std::ostream& out, s
   m.strengths = materials.strengths;
   search::Settings& s = o.settings;
   s.top = o.family.kind == search::FamilyKind::list && !o.top_given ? 0 : o.top;
-  s.threads = o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency());
-  if (s.threads < 1) s.threads = 1;
+  s.threads = tables::worker_threads(o.threads);
   s.required = o.required;
   s.stop = stop;
 
