@@ -38,6 +38,7 @@
 #include "tables/material_files.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
+#include "tables/table_options.h"
 #include "tables/table_run.h"
 
 namespace py = pybind11;
@@ -155,7 +156,7 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
   } else {
     const size_t slash = property.find_last_of('/');
     strengths_name =
-        (slash == std::string::npos ? "" : property.substr(0, slash + 1)) + "FSTRS.DAT";
+        (slash == std::string::npos ? "" : property.substr(0, slash + 1)) + tables::kStrengthsFile;
   }
   PyMaterials out;
   std::string error;
@@ -745,22 +746,23 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
   std::string problem;
   {
     py::gil_scoped_release free;
-    std::error_code not_a_folder;
     std::ifstream in;
-    if (std::filesystem::is_directory(path, not_a_folder)) {
-      problem = path + ": a folder, not a table";
-    } else if (in.open(path, std::ios::binary); !in) {
-      problem = path + ": " + std::strerror(errno);
-    } else {
+    long long bytes = -1;
+    const tables::TableOpening opening = tables::open_table(path, in, bytes, problem);
+    // A folder or a missing file as quarven-batch names it; the cause of any
+    // other failure.
+    if (opening == tables::TableOpening::unreadable) {
+      const int cause = errno;
+      problem = path + ": " + std::strerror(cause);
+    }
+    if (opening == tables::TableOpening::opened) {
       CsvReader reader(in, {}, dialect);
       CsvRecord header;
       tables::TableColumns columns;
       if (!tables::read_table_header(reader, header, columns, problem)) {
         problem = path + ": " + problem;
       } else {
-        std::error_code no_size;
-        const std::uintmax_t bytes = std::filesystem::file_size(path, no_size);
-        ResultColumnsSink sink(results, no_size ? 0 : bytes);
+        ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
       }

@@ -37,7 +37,9 @@ TableOpening open_table(const std::string& name, std::ifstream& file, long long&
   if (S_ISREG(info.st_mode)) bytes = info.st_size;
   file.open(name, std::ios::binary);
   if (!file) {
+    const int cause = errno;
     problem = name + ": cannot be read";
+    errno = cause;
     return TableOpening::unreadable;
   }
   return TableOpening::opened;

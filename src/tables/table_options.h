@@ -26,7 +26,7 @@ enum class TableOpening {
   opened,
   missing,     // "NAME: No such file or directory" (what stat says)
   folder,      // "NAME: a folder, not a table"
-  unreadable,  // "NAME: cannot be read"
+  unreadable,  // "NAME: cannot be read" (errno as the failed opening left it)
 };
 
 // Opens the table `name` (not standard input) for reading; `bytes` is its
