@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "input/data_contents.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -37,6 +39,7 @@
 #include "tables/material_files.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
+#include "tables/table_options.h"
 #include "tables/table_run.h"
 
 namespace py = pybind11;
@@ -73,13 +76,6 @@ float real_argument(py::handle value, const std::string& name) {
   return result;
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 int criterion_argument(py::handle value) {
   const std::string text = py::str(value);
   std::string error;
@@ -91,9 +87,7 @@ int criterion_argument(py::handle value) {
 // "Nxx" .. "Mxy" in any case: 1 .. 6.
 int resultant_argument(py::handle value, const char* name) {
   const std::string text = py::str(value);
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    if (lower(text) == lower(RESULTANT_LABELS[j])) return j;
-  }
+  if (const int j = tables::resultant_number(text); j != 0) return j;
   throw py::value_error(std::string(name) + ": '" + text +
                         "' is not Nxx, Nyy, Nxy, Mxx, Myy or Mxy");
 }
@@ -163,7 +157,7 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
   } else {
     const size_t slash = property.find_last_of('/');
     strengths_name =
-        (slash == std::string::npos ? "" : property.substr(0, slash + 1)) + "FSTRS.DAT";
+        (slash == std::string::npos ? "" : property.substr(0, slash + 1)) + tables::kStrengthsFile;
   }
   PyMaterials out;
   std::string error;
@@ -173,22 +167,23 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
   return out;
 }
 
+// Writes a file whole or not at all, as the commands do; an OSError naming
+// it when it cannot be written.
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) {
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::error_already_set();
+  tables::WholeFileWriter file;
+  if (file.open(path)) {
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.commit()) return;
   }
+  errno = file.error_number();
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
 }
 
 // A record holding only the materials, for the data-file writers.
 std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials) {
   auto p = std::make_unique<LaminateProblem>();
-  p->material_count = materials.set.count;
-  p->materials = materials.set.materials;
-  p->strengths = materials.set.strengths;
+  put_materials(materials.set, *p);
   return p;
 }
 
@@ -228,7 +223,7 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
   p->symmetric = 'N';
   if (py::isinstance<py::str>(plies)) {
     const std::string code = plies.cast<std::string>();
-    if (code.find_first_not_of(" \t") == std::string::npos) throw py::value_error("layup: empty");
+    if (trimmed_cell(code).empty()) throw py::value_error("layup: empty");
     Layup layup;
     LayupError error;
     if (!parse_layup_code(code, layup, error)) throw py::value_error("layup: " + error.message);
@@ -236,11 +231,7 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
                                               laminate.materials.set.property_name)) {
       throw py::value_error("layup: " + unknown->message);
     }
-    p->ply_count = static_cast<int>(layup.plies.size());
-    for (int k = 1; k <= p->ply_count; ++k) {
-      p->plies(k).material = layup.plies[static_cast<size_t>(k - 1)].material;
-      p->plies(k).angle_deg = layup.plies[static_cast<size_t>(k - 1)].angle_deg;
-    }
+    put_layup(layup.plies, *p);
   } else {
     if (!py::isinstance<py::sequence>(plies)) {
       throw py::value_error("plies: a laminate code or a list of (material, angle) pairs");
@@ -373,7 +364,7 @@ struct PyFailure {
   std::shared_ptr<const LaminateProblem> laminate;  // its plies and materials
   Conditions conditions;
   Resultants loads;
-  GivenLoadsSolution::Outcome outcome{};
+  Outcome outcome{};
   float load_factor = 0;
   int critical_ply = 0;
   int failure_mode = 0;
@@ -382,16 +373,7 @@ struct PyFailure {
   std::vector<float> stress_12;  // (ply, face, component)
   std::vector<float> stress_xy;
 
-  const char* status() const {
-    switch (outcome) {
-      case GivenLoadsSolution::Outcome::failure:
-        return "ok";
-      case GivenLoadsSolution::Outcome::fails_without_load:
-        return "fails without load";
-      default:
-        return "no failure";
-    }
-  }
+  std::string_view status() const { return outcome_status(outcome); }
 };
 
 void solve_loads(LaminateProblem& p, const Resultants& loads, GivenLoadsSolution& s) {
@@ -671,8 +653,13 @@ class ResultColumns {
     }
     py::dict out;
     const auto rows = static_cast<py::ssize_t>(rows_);
-    const py::str empty(""), ok("ok"), none("no failure"), fails("fails without load");
-    const py::str modes[4] = {empty, py::str("FIBER"), py::str("MATRIX"), py::str("SHEAR")};
+    const py::str empty("");
+    py::str outcomes[kError];  // an analysed row's status, by the number of its outcome
+    for (unsigned char i = 0; i < kError; ++i) {
+      outcomes[i] = py::str(outcome_status(static_cast<Outcome>(i)));
+    }
+    py::str modes[SHEAR + 1];  // by number, "" for none
+    for (int mode = 0; mode <= SHEAR; ++mode) modes[mode] = py::str(failure_mode_name(mode));
     for (size_t c = 0, r = 0; c < tables::kResultColumns.size(); ++c) {
       const std::string name(tables::kResultColumns[c]);
       if (name == "critical_ply") {
@@ -688,19 +675,8 @@ class ResultColumns {
             const auto file = envelope_files_.find(row);
             text = file == envelope_files_.end() ? py::object(empty) : py::str(file->second);
           } else {
-            switch (statuses_.data()[row]) {
-              case 0:
-                text = ok;
-                break;
-              case 1:
-                text = none;
-                break;
-              case 2:
-                text = fails;
-                break;
-              default:
-                text = py::str(other_statuses_.at(row));
-            }
+            const unsigned char status = statuses_.data()[row];
+            text = status < kError ? outcomes[status] : py::str(other_statuses_.at(row));
           }
           Py_XDECREF(items[row]);
           items[row] = text.release().ptr();
@@ -714,20 +690,14 @@ class ResultColumns {
   }
 
  private:
+  // An analysed row's outcome as a number, kError for an error row, whose
+  // text is kept apart.
+  static constexpr unsigned char kError = 3;
   unsigned char status_code(size_t row, const tables::RowValues& v) {
-    switch (v.status) {
-      case tables::RowValues::Status::ok:
-        return 0;
-      case tables::RowValues::Status::no_failure:
-        return 1;
-      case tables::RowValues::Status::fails_without_load:
-        return 2;
-      case tables::RowValues::Status::error:
-        break;
-    }
+    if (v.analysed) return static_cast<unsigned char>(v.outcome);
     std::lock_guard lock(mutex_);
     other_statuses_[row] = tables::row_status_text(v);
-    return 3;
+    return kError;
   }
 
   ColumnBuffer<float> reals_[kReals];
@@ -789,22 +759,23 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
   std::string problem;
   {
     py::gil_scoped_release free;
-    std::error_code not_a_folder;
     std::ifstream in;
-    if (std::filesystem::is_directory(path, not_a_folder)) {
-      problem = path + ": a folder, not a table";
-    } else if (in.open(path, std::ios::binary); !in) {
-      problem = path + ": " + std::strerror(errno);
-    } else {
+    long long bytes = -1;
+    const tables::TableOpening opening = tables::open_table(path, in, bytes, problem);
+    // A folder or a missing file as quarven-batch names it; the cause of any
+    // other failure.
+    if (opening == tables::TableOpening::unreadable) {
+      const int cause = errno;
+      problem = path + ": " + std::strerror(cause);
+    }
+    if (opening == tables::TableOpening::opened) {
       CsvReader reader(in, {}, dialect);
       CsvRecord header;
       tables::TableColumns columns;
       if (!tables::read_table_header(reader, header, columns, problem)) {
         problem = path + ": " + problem;
       } else {
-        std::error_code no_size;
-        const std::uintmax_t bytes = std::filesystem::file_size(path, no_size);
-        ResultColumnsSink sink(results, no_size ? 0 : bytes);
+        ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
       }
@@ -1079,7 +1050,7 @@ void define_module(py::module_& m) {
       });
 
   py::class_<PyFailure>(m, "FirstPlyFailure", doc::kFirstPlyFailure)
-      .def_property_readonly("status", [](const PyFailure& r) { return r.status(); })
+      .def_property_readonly("status", [](const PyFailure& r) { return py::str(r.status()); })
       .def_property_readonly(
           "load_factor",
           [](const PyFailure& r) {
@@ -1093,11 +1064,9 @@ void define_module(py::module_& m) {
                              })
       .def_property_readonly("failure_mode",
                              [](const PyFailure& r) -> py::object {
-                               if (r.failure_mode < FIBER || r.failure_mode > SHEAR)
-                                 return py::none();
-                               std::string text = FAILURE_MODE_TEXTS[r.failure_mode];
-                               while (text.back() == ' ') text.pop_back();
-                               return py::str(text);
+                               const std::string_view name = failure_mode_name(r.failure_mode);
+                               if (name.empty()) return py::none();
+                               return py::str(name);
                              })
       .def_property_readonly(
           "failure_loads",
@@ -1132,7 +1101,9 @@ void define_module(py::module_& m) {
   py::class_<PyEnvelope, std::shared_ptr<PyEnvelope>>(m, "Envelope", doc::kEnvelope)
       .def_property_readonly("status",
                              [](const PyEnvelope& e) {
-                               return e.solution.fails_without_load ? "fails without load" : "ok";
+                               return py::str(outcome_status(e.solution.fails_without_load
+                                                                 ? Outcome::fails_without_load
+                                                                 : Outcome::failure));
                              })
       .def_property_readonly(
           "first", [](const PyEnvelope& e) { return RESULTANT_LABELS[e.state->envelope_first]; })
@@ -1157,22 +1128,20 @@ void define_module(py::module_& m) {
                                }
                                return out;
                              })
-      .def_property_readonly(
-          "modes",
-          [](const PyEnvelope& e) {
-            py::list out;
-            for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
-              const int mode = e.state->envelope_points(i).failure_mode;
-              if (e.state->criterion != MAXIMUM_STRESS || mode < FIBER || mode > SHEAR) {
-                out.append(py::none());
-              } else {
-                std::string text = FAILURE_MODE_TEXTS[mode];
-                while (text.back() == ' ') text.pop_back();
-                out.append(py::str(text));
-              }
-            }
-            return out;
-          })
+      .def_property_readonly("modes",
+                             [](const PyEnvelope& e) {
+                               py::list out;
+                               for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
+                                 const int mode = e.state->envelope_points(i).failure_mode;
+                                 const std::string_view name = failure_mode_name(mode);
+                                 if (e.state->criterion != MAXIMUM_STRESS || name.empty()) {
+                                   out.append(py::none());
+                                 } else {
+                                   out.append(py::str(name));
+                                 }
+                               }
+                               return out;
+                             })
       .def_property_readonly("axis_factors",
                              [](const PyEnvelope& e) {
                                // None when a ply fails without load, as the

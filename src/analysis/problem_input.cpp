@@ -35,6 +35,12 @@ float temperature_change(float stress_free_temperature, float service_temperatur
   return static_cast<float>(double(service_temperature) - stress_free_temperature);
 }
 
+void put_materials(const Materials& materials, LaminateProblem& problem) {
+  problem.material_count = materials.count;
+  problem.materials = materials.materials;
+  problem.strengths = materials.strengths;
+}
+
 void derive_problem_input(LaminateProblem& p) {
   for (int k = 1; k <= p.ply_count && k <= MAX_PLIES; ++k) {
     p.plies(k).angle_rad = ply_angle_radians(p.plies(k).angle_deg);

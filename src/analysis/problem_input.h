@@ -20,6 +20,9 @@ float laminate_thickness(const LaminateProblem& problem);
 // Service minus stress-free temperature, rounded once.
 float temperature_change(float stress_free_temperature, float service_temperature);
 
+// Puts the materials and their strengths into the record's input part.
+void put_materials(const Materials& materials, LaminateProblem& problem);
+
 // Fills angle_rad of every ply, total_thickness and delta_temperature from
 // the angles, materials and temperatures.
 void derive_problem_input(LaminateProblem& problem);

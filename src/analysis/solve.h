@@ -10,17 +10,16 @@
 
 #include <memory>
 
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "problem/problem.h"
 
 namespace quarven {
 
 struct GivenLoadsSolution {
-  enum class Outcome {
-    failure,             // critical_ply fails at load_factor times the unit loads
-    fails_without_load,  // the residual stresses alone fail a ply: no load factor
-    no_failure,          // no ply fails under any multiple of the loads
-  };
+  // How the analysis ends; of a failure, critical_ply fails at load_factor
+  // times the unit loads.
+  using Outcome = quarven::Outcome;
   Outcome outcome = Outcome::no_failure;
   float load_factor = 0;  // of a failure
   int critical_ply = 0;   // 1..ply_count, of a failure

@@ -15,6 +15,7 @@
 #include "records/csv.h"
 #include "records/version.h"
 #include "tables/material_files.h"
+#include "tables/table_options.h"
 #include "tables/table_run.h"
 
 namespace quarven::batch {
@@ -42,8 +43,8 @@ constexpr const char* kUsage =
 struct Options {
   std::string table = "-";
   std::string output;
-  std::string property = "PROPERTY";
-  std::string strengths = "FSTRS.DAT";
+  std::string property = tables::kPropertyFile;
+  std::string strengths = tables::kStrengthsFile;
   std::string envelopes;
   std::optional<CsvDialect> dialect;
   int threads = 0;
@@ -92,13 +93,12 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
     } else if (arg == "-j" || arg.starts_with("-j")) {
       std::string count = arg.size() > 2 ? arg.substr(2) : "";
       if (count.empty() && !value(count)) return false;
-      char* end = nullptr;
-      const long n = std::strtol(count.c_str(), &end, 10);
-      if (count.empty() || *end != '\0' || n < 1 || n > 256) {
+      const std::optional<int> threads = tables::read_thread_count(count);
+      if (!threads) {
         err << "quarven-batch: -j needs a number of threads from 1 to 256, not '" << count << "'\n";
         return false;
       }
-      options.threads = static_cast<int>(n);
+      options.threads = *threads;
     } else if (arg != "-" && arg.starts_with("-")) {
       err << "quarven-batch: unknown option " << arg << "\n" << kUsage;
       return false;
@@ -129,9 +129,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   }
 
   tables::RunSettings settings;
-  settings.threads =
-      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-  if (settings.threads < 1) settings.threads = 1;
+  settings.threads = tables::worker_threads(options.threads);
   if (!options.envelopes.empty()) {
     struct stat info {};
     if (::stat(options.envelopes.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -148,19 +146,10 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
   std::istream* table = &in;
   settings.table_name = options.table == "-" ? "standard input" : options.table;
   if (options.table != "-") {
-    struct stat info {};
-    if (::stat(options.table.c_str(), &info) != 0) {
-      err << "quarven-batch: " << options.table << ": " << std::strerror(errno) << '\n';
-      return 2;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      err << "quarven-batch: " << options.table << ": a folder, not a table\n";
-      return 2;
-    }
-    if (S_ISREG(info.st_mode)) settings.table_bytes = info.st_size;
-    file.open(options.table, std::ios::binary);
-    if (!file) {
-      err << "quarven-batch: " << options.table << ": cannot be read\n";
+    std::string problem;
+    if (tables::open_table(options.table, file, settings.table_bytes, problem) !=
+        tables::TableOpening::opened) {
+      err << "quarven-batch: " << problem << '\n';
       return 2;
     }
     table = &file;
@@ -168,45 +157,25 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
 
   // With -o the results are gathered in a temporary file beside the target
   // and renamed over it once complete.
-  std::string temporary;
-  std::ofstream output_file;
+  tables::WholeFileWriter output_file;
   std::ostream* results = &out;
-  if (!options.output.empty() && tables::is_special_file(options.output)) {
-    // A device or a pipe (/dev/null, a FIFO) is written into as it stands.
-    output_file.open(options.output, std::ios::binary);
-    if (!output_file) {
-      err << "quarven-batch: " << options.output << ": cannot be written\n";
+  if (!options.output.empty()) {
+    if (!output_file.open(options.output)) {
+      err << "quarven-batch: " << options.output << ": cannot be written";
+      if (!output_file.special()) err << ": " << std::strerror(output_file.error_number());
+      err << '\n';
       return 2;
     }
-    results = &output_file;
-  } else if (!options.output.empty()) {
-    temporary = options.output + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
-          << '\n';
-      return 2;
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    output_file.open(temporary, std::ios::binary | std::ios::trunc);
-    results = &output_file;
+    results = &output_file.stream();
   }
 
   const tables::RunSummary summary = tables::run_table(*table, *results, err, materials, settings);
   if (!options.output.empty()) {
-    output_file.close();
-    if (summary.table_unusable || !output_file) {
-      if (!temporary.empty()) ::unlink(temporary.c_str());
-      if (!summary.table_unusable) {
-        err << "quarven-batch: " << options.output << ": cannot be written\n";
-      }
-      return 2;
-    }
-    if (!temporary.empty() && ::rename(temporary.c_str(), options.output.c_str()) != 0) {
-      err << "quarven-batch: " << options.output << ": cannot be written: " << std::strerror(errno)
-          << '\n';
-      ::unlink(temporary.c_str());
+    if (summary.table_unusable) return 2;  // the temporary file goes with output_file
+    if (!output_file.commit()) {
+      err << "quarven-batch: " << options.output << ": cannot be written";
+      if (output_file.renaming()) err << ": " << std::strerror(output_file.error_number());
+      err << '\n';
       return 2;
     }
   } else if (!out) {

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -24,6 +26,7 @@
 #include "tables/material_files.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
+#include "tables/table_options.h"
 #include "tables/table_run.h"
 
 namespace quarven::design {
@@ -69,8 +72,8 @@ constexpr const char* kName = "quarven-design: ";
 struct Options {
   std::vector<std::string> inputs;
   std::string output;
-  std::string property = "PROPERTY";
-  std::string strengths = "FSTRS.DAT";
+  std::string property = tables::kPropertyFile;
+  std::string strengths = tables::kStrengthsFile;
   std::string layups;
   std::string criterion = "tsai-wu";
   float required = 1;
@@ -246,8 +249,9 @@ bool parse_options(int argc, char** argv, Options& o, std::ostream& out, std::os
     } else if (arg.starts_with("-j")) {
       v = arg.substr(2);
       if (v.empty() && !value()) return false;
-      if (!read_count(v, 1, 256, n)) return refuse("needs a number of threads from 1 to 256");
-      o.threads = static_cast<int>(n);
+      const std::optional<int> threads = tables::read_thread_count(v);
+      if (!threads) return refuse("needs a number of threads from 1 to 256");
+      o.threads = *threads;
     } else if (arg != "-" && arg.starts_with("-")) {
       err << kName << "unknown option " << arg << " (--help lists them)\n";
       return false;
@@ -270,16 +274,18 @@ bool parse_options(int argc, char** argv, Options& o, std::ostream& out, std::os
   return true;
 }
 
-// Opens a named file or standard input ("-").
+// Opens a named table or standard input ("-"). A folder is refused as
+// quarven-batch refuses it; anything else that cannot be opened cannot be read.
 std::istream* open_input(const std::string& name, std::ifstream& file, std::istream& in,
                          std::ostream& err) {
   if (name == "-") return &in;
-  file.open(name, std::ios::binary);
-  if (!file) {
-    err << kName << name << ": cannot be read\n";
-    return nullptr;
-  }
-  return &file;
+  long long bytes = 0;
+  std::string problem;
+  const tables::TableOpening opening = tables::open_table(name, file, bytes, problem);
+  if (opening == tables::TableOpening::opened) return &file;
+  err << kName << (opening == tables::TableOpening::folder ? problem : name + ": cannot be read")
+      << '\n';
+  return nullptr;
 }
 
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
@@ -313,11 +319,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     search::LoadCase load_case;
     const auto name_at = columns[tables::Input::name];
     std::string name;
-    if (name_at && *name_at < record.fields.size()) name = record.fields[*name_at];
-    const size_t first = name.find_first_not_of(" \t");
-    name = first == std::string::npos
-               ? ""
-               : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    if (name_at && *name_at < record.fields.size()) name = trimmed_cell(record.fields[*name_at]);
     load_case.name = name.empty() ? "case " + std::to_string(row) : name;
     if (!tables::read_load_case(record.fields, columns, *dialect, load_case, error)) {
       err << kName << table_name << ": row " << row << ": " << error << '\n';
@@ -325,7 +327,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     }
     const auto criterion_at = columns[tables::Input::criterion];
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
-                     record.fields[*criterion_at].find_first_not_of(" \t") != std::string::npos;
+                     !trimmed_cell(record.fields[*criterion_at]).empty();
     if (!own) load_case.criterion = criterion_number(criterion, error);
     cases.push_back(std::move(load_case));
   }
@@ -357,9 +359,7 @@ bool read_layups(const std::string& name, int material_count, const std::string&
     if (first) {
       first = false;
       for (size_t i = 0; i < record.fields.size(); ++i) {
-        std::string f = record.fields[i];
-        for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (f == "layup") column = i;
+        if (lower_case(record.fields[i]) == "layup") column = i;
       }
       if (column) continue;
     }
@@ -407,19 +407,15 @@ std::vector<std::string> row_fields(const search::Design& d, bool dd,
                                     CsvDialect dialect) {
   auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
   const bool failure = d.outcome == search::Outcome::failure;
-  std::vector<std::string> f = {
-      std::to_string(d.plies),
-      std::to_string(d.rank),
-      d.code,
-      real_text(d.thickness),
-      failure ? real_text(d.load_factor) : "",
-      cases[static_cast<size_t>(d.critical_case)].name,
-      failure ? std::to_string(d.critical_ply) : "",
-      failure && d.failure_mode >= FIBER && d.failure_mode <= SHEAR
-          ? std::string(FAILURE_MODE_TEXTS[d.failure_mode], 0,
-                        std::string(FAILURE_MODE_TEXTS[d.failure_mode]).find_last_not_of(' ') + 1)
-          : "",
-      d.meets ? "yes" : "no"};
+  std::vector<std::string> f = {std::to_string(d.plies),
+                                std::to_string(d.rank),
+                                d.code,
+                                real_text(d.thickness),
+                                failure ? real_text(d.load_factor) : "",
+                                cases[static_cast<size_t>(d.critical_case)].name,
+                                failure ? std::to_string(d.critical_ply) : "",
+                                failure ? std::string(failure_mode_name(d.failure_mode)) : "",
+                                d.meets ? "yes" : "no"};
   if (dd) {
     f.push_back(real_text(d.phi));
     f.push_back(real_text(d.psi));
@@ -482,11 +478,19 @@ bool write_results(const Options& o, const std::string& text, std::ostream& out,
   return true;
 }
 
+// The ranking key of a results row: a load factor is that of a failure;
+// without one, the status tells a laminate that fails without load from one
+// that no case fails.
 float row_key(const std::vector<std::string>& row, size_t factor, size_t status,
               CsvDialect dialect) {
   float value = 0;
-  if (!row[factor].empty() && read_csv_number(row[factor], dialect, value)) return value;
-  return row[status].starts_with("fails without load") ? -INFINITY : INFINITY;
+  if (!row[factor].empty() && read_csv_number(row[factor], dialect, value)) {
+    return ranking_key(Outcome::failure, value);
+  }
+  return ranking_key(row[status].starts_with(outcome_status(Outcome::fails_without_load))
+                         ? Outcome::fails_without_load
+                         : Outcome::no_failure,
+                     value);
 }
 
 int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -606,8 +610,7 @@ int design_command(int argc, char** argv, std::istream& in, std::ostream& out, s
   m.strengths = materials.strengths;
   search::Settings& s = o.settings;
   s.top = o.family.kind == search::FamilyKind::list && !o.top_given ? 0 : o.top;
-  s.threads = o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency());
-  if (s.threads < 1) s.threads = 1;
+  s.threads = tables::worker_threads(o.threads);
   s.required = o.required;
   s.stop = stop;
 

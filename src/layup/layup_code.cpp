@@ -646,4 +646,12 @@ std::string write_layup_code(const std::vector<LayupPly>& plies) {
   return out;
 }
 
+void put_layup(const std::vector<LayupPly>& plies, LaminateProblem& problem) {
+  problem.ply_count = static_cast<int>(plies.size());
+  for (int k = 1; k <= problem.ply_count; ++k) {
+    problem.plies(k).material = plies[static_cast<size_t>(k - 1)].material;
+    problem.plies(k).angle_deg = plies[static_cast<size_t>(k - 1)].angle_deg;
+  }
+}
+
 }  // namespace quarven

@@ -74,4 +74,8 @@ std::optional<LayupError> unknown_layup_material(const Layup& layup, int materia
 // the whole code when every ply has it): "[45/-45/0_2/90]s".
 std::string write_layup_code(const std::vector<LayupPly>& plies);
 
+// Puts the plies (material, angle in degrees) into the record: ply_count and
+// plies(1..ply_count). At most MAX_PLIES plies.
+void put_layup(const std::vector<LayupPly>& plies, LaminateProblem& problem);
+
 }  // namespace quarven

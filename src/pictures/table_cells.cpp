@@ -1,24 +1,11 @@
 #include "pictures/table_cells.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "records/number_text.h"
 
 namespace quarven::pictures {
-
-std::string_view trimmed_cell(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string folded_cell(std::string_view text) {
-  std::string out(trimmed_cell(text));
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string quoted_cell(std::string_view text) {
   std::string out = "'";

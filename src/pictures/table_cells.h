@@ -1,20 +1,15 @@
 // The cells of the CSV tables the pictures read (measured points, results of
-// quarven-batch): their text trimmed, compared without case, quoted in a
-// message, and read as a number.
+// quarven-batch): quoted in a message, and read as a number (trimmed and
+// compared without case by records/cell_text.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "records/cell_text.h"
 #include "records/csv.h"
 
 namespace quarven::pictures {
-
-// Without the blanks and tabs around it.
-std::string_view trimmed_cell(std::string_view text);
-
-// Trimmed and in lower case, for names compared without regard to case.
-std::string folded_cell(std::string_view text);
 
 // A cell's text for a message: in quotes, control characters shown as '?',
 // cut short after 30 characters.

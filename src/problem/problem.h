@@ -103,6 +103,14 @@ struct MaterialStrength {
   float sig12_shear = 0;        // SIG12
 };
 
+// The materials a laminate's plies may take, with their strengths, as a
+// problem record holds them (material_count, materials, strengths).
+struct Materials {
+  int count = 0;
+  Vector1<Material, MAX_MATERIALS> materials;
+  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
+};
+
 struct Ply {
   int material = 0;     // 1..material_count
   float angle_deg = 0;  // fibre angle as typed, degrees

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "records/cell_text.h"
 #include "records/fatal_error.h"
 #include "records/field_render.h"
 #include "records/number_text.h"
@@ -209,9 +210,8 @@ void read_free_form_or_stop(LineSource& source, std::initializer_list<FreeFormIt
 }
 
 bool read_real_field(std::string_view field, float& value) {
-  size_t first = field.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return false;
-  std::string_view text = field.substr(first, field.find_last_not_of(" \t") + 1 - first);
+  const std::string_view text = trimmed_cell(field);
+  if (text.empty()) return false;
   // Separators, repeats and inner blanks all fail the classification.
   return classify(text) != NumberForm::bad && read_real(text, value);
 }

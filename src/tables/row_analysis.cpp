@@ -4,8 +4,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
@@ -39,22 +41,6 @@ struct RowError {
   std::string message;
 };
 
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-const char* const kLoadNames[RESULTANT_COUNT] = {"Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"};
-
 template <class Fields>
 class RowReader {
  public:
@@ -74,7 +60,7 @@ class RowReader {
   // A number column: missing or empty gives nothing.
   std::optional<float> number(Input column, const char* name) const {
     const auto text = field(column);
-    if (!text || trimmed(*text).empty()) return std::nullopt;
+    if (!text || trimmed_cell(*text).empty()) return std::nullopt;
     float value = 0;
     if (!read_csv_number(*text, dialect_, value))
       throw RowError{std::string(name) + ": not a number"};
@@ -96,21 +82,15 @@ int read_criterion(const RowReader<Fields>& row) {
   return criterion;
 }
 
-int resultant_number(std::string_view label) {
-  const std::string name = lower(trimmed(label));
-  for (int j = 0; j < RESULTANT_COUNT; ++j) {
-    if (name == lower(kLoadNames[j])) return j + 1;
-  }
-  return 0;
-}
-
 // "Nxx-Nyy": the two resultants of an envelope row's plane.
 std::pair<int, int> read_envelope_pair(std::string_view text) {
   const size_t dash = text.find('-');
-  const int first = dash == std::string_view::npos ? 0 : resultant_number(text.substr(0, dash));
-  const int second = dash == std::string_view::npos ? 0 : resultant_number(text.substr(dash + 1));
+  const int first =
+      dash == std::string_view::npos ? 0 : resultant_number(trimmed_cell(text.substr(0, dash)));
+  const int second =
+      dash == std::string_view::npos ? 0 : resultant_number(trimmed_cell(text.substr(dash + 1)));
   if (first == 0 || second == 0 || first == second) {
-    throw RowError{"envelope: '" + std::string(trimmed(text)) +
+    throw RowError{"envelope: '" + std::string(trimmed_cell(text)) +
                    "' is not two different resultants such as Nxx-Nyy"};
   }
   return {first, second};
@@ -119,7 +99,7 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
 template <class Fields>
 void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   std::string code(row.field(Input::layup).value_or(""));
-  if (trimmed(code).empty()) throw RowError{"layup: empty"};
+  if (trimmed_cell(code).empty()) throw RowError{"layup: empty"};
   // The angles of a table with decimal commas may have them too.
   std::replace(code.begin(), code.end(), row.dialect().decimal_mark, '.');
   Layup layup;
@@ -128,12 +108,7 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
   if (auto unknown = unknown_layup_material(layup, materials.count, materials.property_name)) {
     throw RowError{"layup: " + unknown->message};
   }
-  p.ply_count = static_cast<int>(layup.plies.size());
-  for (int k = 1; k <= p.ply_count; ++k) {
-    const LayupPly& ply = layup.plies[static_cast<size_t>(k - 1)];
-    p.plies(k).material = ply.material;
-    p.plies(k).angle_deg = ply.angle_deg;
-  }
+  put_layup(layup.plies, p);
 }
 
 // The criterion, loads, temperatures and moisture of a row.
@@ -144,7 +119,7 @@ LoadCase read_case(const RowReader<Fields>& row) {
   const Input loads[RESULTANT_COUNT] = {Input::nxx, Input::nyy, Input::nxy,
                                         Input::mxx, Input::myy, Input::mxy};
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-    c.loads(j) = row.number(loads[j - 1], kLoadNames[j - 1]).value_or(0.0f);
+    c.loads(j) = row.number(loads[j - 1], RESULTANT_LABELS[j]).value_or(0.0f);
   }
   // One temperature alone stands for both: no temperature change.
   const auto stress_free = row.number(Input::stress_free_temperature, "stress_free_temperature");
@@ -158,9 +133,7 @@ LoadCase read_case(const RowReader<Fields>& row) {
 // Fills the input part of the record from the row.
 template <class Fields>
 void read_row(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
-  p.material_count = materials.count;
-  p.materials = materials.materials;
-  p.strengths = materials.strengths;
+  put_materials(materials, p);
   p.symmetric = 'N';
   read_layup(row, materials, p);
   const LoadCase load_case = read_case(row);
@@ -245,16 +218,7 @@ void write_row_envelope(const std::string& folder, RowResult& result) {
 }
 
 std::string row_status_text(const RowValues& values) {
-  switch (values.status) {
-    case RowValues::Status::ok:
-      return "ok";
-    case RowValues::Status::no_failure:
-      return "no failure";
-    case RowValues::Status::fails_without_load:
-      return "fails without load";
-    case RowValues::Status::error:
-      break;
-  }
+  if (values.analysed) return std::string(outcome_status(values.outcome));
   return "error: " + values.error;
 }
 
@@ -270,9 +234,7 @@ void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<s
   if (values.has_failure) {
     out[kLoadFactor] = real_text(values.load_factor);
     out[kCriticalPly] = std::to_string(values.critical_ply);
-    if (values.failure_mode >= FIBER && values.failure_mode <= SHEAR) {
-      out[kFailureMode] = trimmed(FAILURE_MODE_TEXTS[values.failure_mode]);
-    }
+    out[kFailureMode] = failure_mode_name(values.failure_mode);
     for (int j = 0; j < RESULTANT_COUNT; ++j) {
       out[kFailureLoads + static_cast<size_t>(j)] = real_text(values.failure_loads[j]);
     }
@@ -302,29 +264,26 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     }
     read_row(reader, materials_, p);
     const auto envelope = reader.field(Input::envelope);
-    if (!envelope || trimmed(*envelope).empty()) {
+    if (!envelope || trimmed_cell(*envelope).empty()) {
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
       out.constants = membrane_constants(p);
       out.has_constants = true;
-      if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-        out.status = RowValues::Status::fails_without_load;
-      } else if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
-        out.status = RowValues::Status::no_failure;
-      } else {
+      out.analysed = true;
+      out.outcome = s.outcome;
+      if (s.outcome == Outcome::failure) {
         out.has_failure = true;
         out.load_factor = s.load_factor;
         out.critical_ply = s.critical_ply;
         out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
         for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
-        out.status = RowValues::Status::ok;
       }
       return;
     }
 
     const auto [first, second] = read_envelope_pair(*envelope);
     const auto name_field = reader.field(Input::name);
-    std::string name = name_field && !trimmed(*name_field).empty()
-                           ? std::string(trimmed(*name_field))
+    std::string name = name_field && !trimmed_cell(*name_field).empty()
+                           ? std::string(trimmed_cell(*name_field))
                            : std::to_string(row);
     if (!is_plain_file_name(name)) {
       throw RowError{"name: '" + name + "' is not a plain file name"};
@@ -335,8 +294,9 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     const EnvelopeSolution s = solve_envelope_in_place(p);
     out.constants = membrane_constants(p);
     out.has_constants = true;
+    out.analysed = true;
     if (s.fails_without_load) {
-      out.status = RowValues::Status::fails_without_load;
+      out.outcome = Outcome::fails_without_load;
       return;
     }
     out.has_axis_factors = true;
@@ -349,7 +309,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     write_envelope_file(text, p);
     result.envelope_text = text.str();
     out.envelope_file = envelope_folder_ + result.envelope_name;
-    out.status = RowValues::Status::ok;
+    out.outcome = Outcome::failure;
   } catch (const RowError& error) {
     out.fail(error.message);
     result.envelope_name.clear();

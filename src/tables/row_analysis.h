@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/outcome.h"
 #include "analysis/solve.h"
 #include "problem/load_case.h"
 #include "problem/problem.h"
@@ -17,20 +18,19 @@
 namespace quarven::tables {
 
 // The materials every row may use, as read from the PROPERTY and FSTRS.DAT
-// files: material_count, materials and strengths of a problem record.
-struct MaterialSet {
-  int count = 0;
-  Vector1<Material, MAX_MATERIALS> materials;
-  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
+// files, and the name of the first for messages.
+struct MaterialSet : Materials {
   std::string property_name = "PROPERTY";  // names the file in messages
 };
 
 // A row's results as the engine computed them, before they become the
 // texts of the result columns (quarven-batch) or arrays (the Python module).
 struct RowValues {
-  enum class Status { ok, no_failure, fails_without_load, error };
-  Status status = Status::error;
-  std::string error;  // the fault of an error row: "Nxx: not a number"
+  // An analysed row ends as its analysis does (an envelope row whose plies
+  // fail under load, a failure); one that cannot be analysed is an error.
+  bool analysed = false;
+  Outcome outcome = Outcome::failure;  // of an analysed row
+  std::string error;                   // the fault of an error row: "Nxx: not a number"
 
   bool has_constants = false;  // Ex, Ey, Gxy, nuxy: every analysed row
   MembraneConstants constants;
@@ -55,7 +55,7 @@ struct RowResult {
   // bytes, the "Envelop.txt" of the console program for the same problem.
   std::string envelope_name;
   std::string envelope_text;
-  bool error() const { return values.status == RowValues::Status::error; }
+  bool error() const { return !values.analysed; }
 };
 
 // The texts of the result columns (kResultColumns) for a row's values, the

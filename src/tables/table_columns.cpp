@@ -1,5 +1,8 @@
 #include "tables/table_columns.h"
 
+#include "problem/problem.h"
+#include "records/cell_text.h"
+
 namespace quarven::tables {
 namespace {
 
@@ -18,17 +21,6 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "envelope",
     "name"};
 
-std::string folded(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 }  // namespace
 
 bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error,
@@ -36,7 +28,7 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns, 
   columns = TableColumns{};
   columns.count = header.size();
   for (size_t i = 0; i < header.size(); ++i) {
-    const std::string name = folded(header[i]);
+    const std::string name = folded_cell(header[i]);
     for (size_t k = 0; k < kInputNames.size(); ++k) {
       if (name != kInputNames[k]) continue;
       if (columns.at[k]) {
@@ -52,6 +44,14 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns, 
     return false;
   }
   return true;
+}
+
+int resultant_number(std::string_view label) {
+  const std::string name = lower_case(label);
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    if (name == lower_case(RESULTANT_LABELS[j])) return j;
+  }
+  return 0;
 }
 
 }  // namespace quarven::tables

@@ -1,6 +1,5 @@
 #include "tables/table_run.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,56 +225,76 @@ void for_each_row_range(size_t rows, int threads,
   if (failure) std::rethrow_exception(failure);
 }
 
-namespace {
-
-// Writes all of `bytes` to `fd`; false with errno set when it cannot.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(done));
-  }
-  return true;
-}
-
-}  // namespace
-
 bool is_special_file(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
-  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into as it
-  // stands: renaming a file over it would replace the device itself.
-  if (is_special_file(path)) {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    bool ok = fd >= 0 && write_all(fd, bytes);
-    int saved = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, saved = errno;
-    if (!ok) error = "cannot write " + path + ": " + std::strerror(saved);
-    return ok;
+bool WholeFileWriter::open(const std::string& path) {
+  discard();
+  path_ = path;
+  renaming_ = false;
+  special_ = is_special_file(path);
+  if (special_) {
+    stream_.open(path, std::ios::binary);
+  } else {
+    temporary_ = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary_.data());
+    if (fd < 0) {
+      error_number_ = errno;
+      temporary_.clear();
+      return false;
+    }
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
   }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
+  if (!stream_) {
+    error_number_ = errno;
+    discard();
     return false;
   }
-  bool ok = write_all(fd, bytes);
-  int saved = errno;
-  if (::fchmod(fd, 0644) != 0 && ok) ok = false, saved = errno;
-  if (::close(fd) != 0 && ok) ok = false, saved = errno;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, saved = errno;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    error = "cannot write " + path + ": " + std::strerror(saved);
+  return true;
+}
+
+bool WholeFileWriter::commit() {
+  errno = 0;
+  stream_.close();
+  if (!stream_) {
+    error_number_ = errno != 0 ? errno : EIO;
+    discard();
+    return false;
   }
-  return ok;
+  if (!temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error_number_ = errno;
+    renaming_ = true;
+    discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void WholeFileWriter::discard() {
+  if (stream_.is_open()) stream_.close();
+  stream_.clear();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
+  WholeFileWriter file;
+  if (!file.open(path)) {
+    error = (file.special() ? "cannot write " : "cannot create ") + path + ": " +
+            std::strerror(file.error_number());
+    return false;
+  }
+  file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file.commit()) {
+    error = "cannot write " + path + ": " + std::strerror(file.error_number());
+    return false;
+  }
+  return true;
 }
 
 bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& columns,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -89,6 +90,42 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
 void for_each_row_range(size_t rows, int threads,
                         const std::function<void(int worker, size_t first, size_t last)>& work,
                         size_t claim = 8);
+
+// A file written whole or not at all: what goes into stream() is written to
+// a temporary file in the target's folder, renamed over the target by
+// commit() once complete. A device or a pipe (/dev/null, /dev/stdout, a FIFO)
+// is written into as it stands: renaming a file over it would replace the
+// device itself. Left uncommitted, the temporary file is removed.
+class WholeFileWriter {
+ public:
+  WholeFileWriter() = default;
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+  ~WholeFileWriter() { discard(); }
+
+  // Creates the temporary file (opens the device); false when it cannot,
+  // error_number() saying why.
+  bool open(const std::string& path);
+  std::ostream& stream() { return stream_; }
+  // Closes the file and renames it over the target; false when a write, the
+  // closing or the renaming failed (the temporary file removed), with
+  // error_number() and renaming() saying why and where.
+  bool commit();
+  // Removes the temporary file: the target stays as it was.
+  void discard();
+
+  bool special() const { return special_; }    // a device or a pipe, written in place
+  bool renaming() const { return renaming_; }  // commit failed at the renaming
+  int error_number() const { return error_number_; }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  std::ofstream stream_;
+  bool special_ = false;
+  bool renaming_ = false;
+  int error_number_ = 0;
+};
 
 // Writes `bytes` to `path` through a temporary file in the same folder,
 // renamed over it when complete: never a half-written file. A device or a

@@ -7,12 +7,14 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "input/data_contents.h"
 #include "pictures/plots.h"
 #include "pictures/result_files.h"
 #include "problem/problem.h"
+#include "records/cell_text.h"
 #include "records/free_form.h"
 #include "records/number_text.h"
 #include "reports/answer_report.h"
@@ -24,16 +26,9 @@ namespace {
 constexpr const char* kPropertyNames[9] = {"e11",     "e22",    "nu12",   "g12",      "alpha11",
                                            "alpha22", "beta11", "beta22", "thickness"};
 constexpr const char* kStrengthNames[5] = {"sig11t", "sig11c", "sig22t", "sig22c", "sig12"};
-constexpr const char* kLoadNames[RESULTANT_COUNT] = {"nxx", "nyy", "nxy", "mxx", "myy", "mxy"};
 
 // What a value of a field may be, beyond a finite single-precision number.
 enum class Range { any, positive, not_negative };
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string indexed(const char* name, int index) {
   return std::string(name) + "_" + std::to_string(index);
@@ -60,7 +55,7 @@ class FieldReader {
 
   // A real, read as the console reads a typed one.
   std::optional<float> real(const std::string& name, Range range) {
-    const std::string_view field = trimmed(text(name));
+    const std::string_view field = trimmed_cell(text(name));
     float value = 0;
     if (field.empty()) {
       fault(name, "empty: enter a number");
@@ -89,7 +84,7 @@ class FieldReader {
 
   // A whole number from a choice of lo..hi.
   std::optional<int> choice(const std::string& name, int lo, int hi) {
-    const std::string_view field = trimmed(text(name));
+    const std::string_view field = trimmed_cell(text(name));
     if (field.size() == 1 && field[0] >= '0' + lo && field[0] <= '0' + hi) return field[0] - '0';
     fault(name, "choose " + std::to_string(lo) + " to " + std::to_string(hi));
     return std::nullopt;
@@ -161,7 +156,7 @@ bool mirrored(const std::vector<LayupPly>& plies) {
 // The laminate code read, with the plies' materials checked against the form.
 std::optional<Layup> read_layup(FieldReader& fields, std::optional<int> material_count) {
   const std::string_view code = fields.text("layup");
-  if (trimmed(code).empty()) {
+  if (trimmed_cell(code).empty()) {
     fields.fault("layup", "empty: enter a stacking sequence such as [0/\u00b145/90]s");
     return std::nullopt;
   }
@@ -180,12 +175,7 @@ std::optional<Layup> read_layup(FieldReader& fields, std::optional<int> material
 }
 
 void fill_plies(const Layup& layup, LaminateProblem& p) {
-  p.ply_count = static_cast<int>(layup.plies.size());
-  for (int k = 1; k <= p.ply_count; ++k) {
-    const LayupPly& ply = layup.plies[static_cast<size_t>(k - 1)];
-    p.plies(k).material = ply.material;
-    p.plies(k).angle_deg = ply.angle_deg;
-  }
+  put_layup(layup.plies, p);
   p.symmetric = mirrored(layup.plies) ? 'S' : 'N';
 }
 
@@ -236,11 +226,24 @@ std::string picture_of(const std::string& file_text, std::string_view name) {
   }
 }
 
+// The page's outcome for the end of a given-loads analysis.
+Outcome page_outcome(quarven::Outcome end) {
+  switch (end) {
+    case quarven::Outcome::failure:
+      return Outcome::failure;
+    case quarven::Outcome::fails_without_load:
+      return Outcome::fails_without_load;
+    case quarven::Outcome::no_failure:
+      break;
+  }
+  return Outcome::no_failure;
+}
+
 void given_loads(const LaminateProblem& problem, Analysis& out) {
   const GivenLoadsSolution s = solve_given_loads(problem);
   const LaminateProblem& state = *s.state;
-  if (s.outcome == GivenLoadsSolution::Outcome::fails_without_load) {
-    out.outcome = Outcome::fails_without_load;
+  out.outcome = page_outcome(s.outcome);
+  if (s.outcome == quarven::Outcome::fails_without_load) {
     out.message =
         "A ply fails under the temperature and moisture change alone, before any load: "
         "there is no load factor.";
@@ -248,17 +251,13 @@ void given_loads(const LaminateProblem& problem, Analysis& out) {
   }
   // The console program writes its report for a run without failure too.
   out.answer_file = text_of(write_results_report, state);
-  if (s.outcome == GivenLoadsSolution::Outcome::no_failure) {
-    out.outcome = Outcome::no_failure;
+  if (s.outcome == quarven::Outcome::no_failure) {
     out.message = "No ply fails under any multiple of these unit loads.";
     return;
   }
-  out.outcome = Outcome::failure;
   out.load_factor = figure(s.load_factor);
   out.critical_ply = s.critical_ply;
-  if (s.failure_mode >= FIBER && s.failure_mode <= SHEAR) {
-    out.failure_mode = std::string(trimmed(FAILURE_MODE_TEXTS[s.failure_mode]));
-  }
+  out.failure_mode = failure_mode_name(s.failure_mode);
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
     out.failure_loads[static_cast<size_t>(j - 1)] = figure(s.failure_loads(j));
   }
@@ -472,7 +471,7 @@ Analysis analyse_form(const Form& form) {
   const std::optional<Layup> layup = read_layup(fields, materials.count);
   if (layup) list_plies(*layup, materials, out);
 
-  const std::string_view analysis = trimmed(fields.text("analysis"));
+  const std::string_view analysis = trimmed_cell(fields.text("analysis"));
   const bool is_envelope = analysis == "envelope";
   if (!is_envelope && analysis != "loads") fields.fault("analysis", "choose loads or envelope");
 
@@ -493,7 +492,7 @@ Analysis analyse_form(const Form& form) {
     bool all_read = true;
     bool all_zero = true;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) {
-      const std::optional<float> load = fields.real(kLoadNames[j - 1], Range::any);
+      const std::optional<float> load = fields.real(lower_case(RESULTANT_LABELS[j]), Range::any);
       all_read = all_read && load.has_value();
       if (load) {
         p.unit_loads(j) = *load;

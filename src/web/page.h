@@ -12,7 +12,7 @@
 //                             its strengths (compression as positive magnitudes)
 //   layup                     the laminate code (layup/layup_code.h)
 //   analysis                  "loads" (given unit loads) or "envelope"
-//   nxx nyy nxy mxx myy mxy   the unit loads
+//   nxx nyy nxy mxx myy mxy   the unit loads (RESULTANT_LABELS in lower case)
 //   first second              the envelope's resultants, 1..6
 //   stress_free service       the two temperatures, degrees
 //   moisture                  the moisture change, percent
@@ -73,6 +73,8 @@ struct StressRow {
   std::array<std::array<Figure, 3>, 2> stress;
 };
 
+// What the page shows: the three ends of a given-loads analysis (the
+// library's Outcome), a traced envelope, or a form that cannot be analysed.
 enum class Outcome {
   invalid,             // some field cannot be used: faults says which
   failure,             // given loads: critical_ply fails at load_factor

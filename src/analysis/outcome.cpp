@@ -1,0 +1,40 @@
+#include "analysis/outcome.h"
+
+#include <limits>
+
+#include "problem/problem.h"
+
+namespace quarven {
+
+std::string_view outcome_status(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::failure:
+      return "ok";
+    case Outcome::fails_without_load:
+      return "fails without load";
+    case Outcome::no_failure:
+      break;
+  }
+  return "no failure";
+}
+
+float ranking_key(Outcome outcome, float load_factor) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  switch (outcome) {
+    case Outcome::failure:
+      return load_factor;
+    case Outcome::fails_without_load:
+      return -kInfinity;
+    case Outcome::no_failure:
+      break;
+  }
+  return kInfinity;
+}
+
+std::string_view failure_mode_name(int mode) {
+  if (mode < FIBER || mode > SHEAR) return {};
+  const std::string_view text = FAILURE_MODE_TEXTS[mode];
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace quarven
