@@ -4,7 +4,15 @@
 
 #include "problem/problem.h"
 
+#include "problem/problem.h"
+
 namespace quarven {
+
+Outcome outcome_of_critical_ply(int critical_ply, int ply_count) {
+  if (critical_ply == FAILS_WITHOUT_LOAD) return Outcome::fails_without_load;
+  if (critical_ply >= 1 && critical_ply <= ply_count) return Outcome::failure;
+  return Outcome::no_failure;
+}
 
 std::string_view outcome_status(Outcome outcome) {
   switch (outcome) {

@@ -13,6 +13,10 @@ enum class Outcome {
   no_failure,          // no ply fails under any multiple of the loads
 };
 
+// How the analysis ended, from the critical ply it stored: FAILS_WITHOUT_LOAD,
+// a ply of the laminate (1..ply_count), or none.
+Outcome outcome_of_critical_ply(int critical_ply, int ply_count);
+
 // The status of a row or an analysis that ends so: "ok", "fails without
 // load" or "no failure".
 std::string_view outcome_status(Outcome outcome);

@@ -29,10 +29,8 @@ GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& p) {
   prepare_record(p, GIVEN_UNIT_LOADS);
   analyse_first_ply_failure(p);
   GivenLoadsSolution solution;
-  if (p.critical_ply == FAILS_WITHOUT_LOAD) {
-    solution.outcome = GivenLoadsSolution::Outcome::fails_without_load;
-  } else if (p.critical_ply >= 1 && p.critical_ply <= p.ply_count) {
-    solution.outcome = GivenLoadsSolution::Outcome::failure;
+  solution.outcome = outcome_of_critical_ply(p.critical_ply, p.ply_count);
+  if (solution.outcome == Outcome::failure) {
     solution.load_factor = p.load_factor;
     solution.critical_ply = p.critical_ply;
     solution.failure_mode = p.criterion == MAXIMUM_STRESS ? p.failure_mode : 0;

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "analysis/analysis.h"
+#include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion_resultants.h"
-#include "search/ranking.h"
 
 namespace quarven::search {
 
@@ -60,11 +60,7 @@ void Evaluator::set_laminate(const std::vector<LayupPly>& plies) {
   LaminateProblem& p = *p_;
   n_ = static_cast<int>(plies.size());
   summed_ = false;
-  p.ply_count = n_;
-  for (int k = 1; k <= n_; ++k) {
-    p.plies(k).material = plies[static_cast<size_t>(k - 1)].material;
-    p.plies(k).angle_deg = plies[static_cast<size_t>(k - 1)].angle_deg;
-  }
+  put_layup(plies, p);
   derive_problem_input(p);
   prepare_laminate(p);
 }
@@ -118,10 +114,8 @@ float Evaluator::evaluate(float threshold, int& critical) {
     p.critical_ply = 0;
     p.failure_mode = 0;
     apply_criterion(p);
-    const Outcome outcome = p.critical_ply == FAILS_WITHOUT_LOAD ? Outcome::fails_without_load
-                            : p.critical_ply >= 1 && p.critical_ply <= n_ ? Outcome::failure
-                                                                          : Outcome::no_failure;
-    const float key = ranking_key(outcome, p.load_factor);
+    const Outcome outcome = outcome_of_critical_ply(p.critical_ply, n_);
+    const float key = quarven::ranking_key(outcome, p.load_factor);
     if (key < smallest || (key == smallest && i < critical)) {
       smallest = key;
       critical = i;

@@ -12,10 +12,8 @@
 namespace quarven::search {
 
 void fill_materials(LaminateProblem& p, const Materials& m) {
-  p.material_count = m.count;
-  p.materials = m.materials;
-  p.strengths = m.strengths;
-  p.symmetric = 'N';
+  put_materials(m, p);
+  p.symmetric = 'N';  // every stack is given ply by ply, mirrored or not
 }
 
 void prepare_kinds(Context& c) {

@@ -1,4 +1,7 @@
-#include "search/ranking.h"
+// The order of laminates within a ply count: the ranking key, one number per
+// laminate (the smallest over the cases), then the laminate code.
+#include "analysis/outcome.h"
+#include "search/search.h"
 
 namespace quarven::search {
 
@@ -8,7 +11,7 @@ bool ranks_before(float key_a, const std::string& code_a, float key_b, const std
 }
 
 float ranking_key(const Design& d) {
-  return ranking_key(d.outcome, d.load_factor);
+  return quarven::ranking_key(d.outcome, d.load_factor);
 }
 
 }  // namespace quarven::search

@@ -3,9 +3,9 @@
 #include <limits>
 #include <memory>
 
+#include "analysis/outcome.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
-#include "search/ranking.h"
 
 namespace quarven::search {
 
@@ -26,11 +26,7 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     const LoadCase& lc = c.cases[i];
     LaminateProblem& r = *p;
     fill_materials(r, c.materials);
-    r.ply_count = design.plies;
-    for (int k = 1; k <= design.plies; ++k) {
-      r.plies(k).material = plies[static_cast<size_t>(k - 1)].material;
-      r.plies(k).angle_deg = plies[static_cast<size_t>(k - 1)].angle_deg;
-    }
+    put_layup(plies, r);
     r.criterion = lc.criterion;
     r.unit_loads = lc.loads;
     r.stress_free_temperature = lc.stress_free_temperature;
@@ -38,12 +34,9 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     r.delta_moisture = lc.moisture;
     const GivenLoadsSolution s = solve_given_loads_in_place(r);
     design.thickness = r.total_thickness;
-    const Outcome outcome =
-        s.outcome == GivenLoadsSolution::Outcome::fails_without_load ? Outcome::fails_without_load
-        : s.outcome == GivenLoadsSolution::Outcome::failure          ? Outcome::failure
-                                                                     : Outcome::no_failure;
+    const Outcome outcome = s.outcome;
     if (outcome == Outcome::no_failure) design.no_failure_cases.push_back(static_cast<int>(i));
-    const float key = ranking_key(outcome, s.load_factor);
+    const float key = quarven::ranking_key(outcome, s.load_factor);
     if (key < smallest || (i == 0 && key == smallest)) {
       smallest = key;
       design.critical_case = static_cast<int>(i);
@@ -60,10 +53,11 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
 
 std::string design_status(const Design& d, const std::vector<LoadCase>& cases) {
   if (d.outcome == Outcome::fails_without_load) {
-    return "fails without load in " + cases[static_cast<size_t>(d.critical_case)].name;
+    return std::string(outcome_status(Outcome::fails_without_load)) + " in " +
+           cases[static_cast<size_t>(d.critical_case)].name;
   }
-  if (d.no_failure_cases.empty()) return "ok";
-  std::string text = "no failure in ";
+  if (d.no_failure_cases.empty()) return std::string(outcome_status(Outcome::failure));
+  std::string text = std::string(outcome_status(Outcome::no_failure)) + " in ";
   for (size_t i = 0; i < d.no_failure_cases.size(); ++i) {
     if (i > 0) text += "; ";
     text += cases[static_cast<size_t>(d.no_failure_cases[i])].name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/outcome.h"
 #include "layup/layup_code.h"
 #include "problem/load_case.h"
 #include "problem/problem.h"
@@ -19,11 +20,7 @@ namespace quarven::search {
 using quarven::LoadCase;
 
 // The materials every ply may take.
-struct Materials {
-  int count = 0;
-  Vector1<Material, MAX_MATERIALS> materials;
-  Vector1<MaterialStrength, MAX_MATERIALS> strengths;
-};
+using quarven::Materials;
 
 enum class FamilyKind { quad, dd, list };
 
@@ -67,7 +64,7 @@ struct Settings {
 };
 
 // How one case ends for a laminate.
-enum class Outcome { failure, fails_without_load, no_failure };
+using quarven::Outcome;
 
 // A reported laminate, as the library's own analysis of it gives it.
 struct Design {
