@@ -47,18 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string options = text.substr(0, line_end);
   const std::string cases = line_end == std::string::npos ? "" : text.substr(line_end + 1);
 
-  std::vector<std::string> args = {"quarven-design"};
+  quarven::CommandArguments args;
   std::istringstream words(options);
-  for (std::string word; words >> word && args.size() < 40;) {
+  for (std::string word; words >> word && args.size() < 39;) {
     if (word == "-o") {  // nothing is written into the folder
       words >> word;
       continue;
     }
     args.push_back(word);
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
 
   std::atomic<bool> stop{false};
   std::mutex mutex;
@@ -70,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   std::istringstream in(cases);
   std::ostringstream out, err;
-  const int status = quarven::design::design_command(static_cast<int>(args.size()), argv.data(), in,
-                                                     out, err, &stop, false);
+  quarven::CommandStreams io{in, out, err};
+  io.stop = &stop;
+  const int status = quarven::design::run_command(args, io);
   {
     std::lock_guard lock(mutex);
     done = true;

@@ -2,15 +2,15 @@
 // search or the merge of slice results, the results table.
 #pragma once
 
-#include <atomic>
-#include <iostream>
+#include "records/command_streams.h"
 
 namespace quarven::design {
 
-// Runs the command; returns the exit status: 0 when a laminate meets the
-// required factor, 1 when none does, 2 for usage, material or case errors,
-// 130 when `stop` ended the search (nothing is written).
-int design_command(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                   const std::atomic<bool>* stop = nullptr, bool progress = false);
+// Runs the command with its arguments (the program name left out); returns
+// the exit status: 0 when a laminate meets the required factor, 1 when none
+// does, 2 for usage, material or case errors, 130 when `io.stop` ended the
+// search (nothing is written). The search's progress is drawn on `io.err`
+// when it is a terminal.
+int run_command(const CommandArguments& args, const CommandStreams& io);
 
 }  // namespace quarven::design

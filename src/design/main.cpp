@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
-  return quarven::design::design_command(argc, argv, std::cin, std::cout, std::cerr, &interrupted,
-                                         ::isatty(STDERR_FILENO) == 1);
+  quarven::CommandStreams io{std::cin, std::cout, std::cerr};
+  io.stop = &interrupted;
+  io.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
+  return quarven::design::run_command(quarven::command_arguments(argc, argv), io);
 }

@@ -1,0 +1,130 @@
+#include "design/inputs.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "design/options.h"
+#include "records/cell_text.h"
+#include "records/criterion_names.h"
+#include "tables/material_files.h"
+#include "tables/row_analysis.h"
+#include "tables/table_columns.h"
+#include "tables/table_options.h"
+
+namespace quarven::design {
+
+std::istream* open_input(const std::string& name, std::ifstream& file, std::istream& in,
+                         std::ostream& err) {
+  if (name == "-") return &in;
+  long long bytes = 0;
+  std::string problem;
+  const tables::TableOpening opening = tables::open_table(name, file, bytes, problem);
+  if (opening == tables::TableOpening::opened) return &file;
+  err << kName << (opening == tables::TableOpening::folder ? problem : name + ": cannot be read")
+      << '\n';
+  return nullptr;
+}
+
+bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
+                std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
+                std::ostream& err) {
+  CsvReader reader(table, {}, dialect);
+  CsvRecord record;
+  if (!reader.next(record)) {
+    err << kName << table_name << ": no header and no case\n";
+    return false;
+  }
+  if (!record.error.empty()) {
+    err << kName << table_name << ": line " << record.line << ": " << record.error << '\n';
+    return false;
+  }
+  dialect = reader.dialect();
+  tables::TableColumns columns;
+  std::string error;
+  if (!tables::read_header(record.fields, columns, error, false)) {
+    err << kName << table_name << ": " << error << '\n';
+    return false;
+  }
+  long row = 0;
+  while (reader.next(record)) {
+    ++row;
+    if (!record.error.empty()) {
+      err << kName << table_name << ": row " << row << " (line " << record.line
+          << "): " << record.error << '\n';
+      return false;
+    }
+    LoadCase load_case;
+    const auto name_at = columns[tables::Input::name];
+    std::string name;
+    if (name_at && *name_at < record.fields.size()) name = trimmed_cell(record.fields[*name_at]);
+    load_case.name = name.empty() ? "case " + std::to_string(row) : name;
+    if (!tables::read_load_case(record.fields, columns, *dialect, load_case, error)) {
+      err << kName << table_name << ": row " << row << ": " << error << '\n';
+      return false;
+    }
+    const auto criterion_at = columns[tables::Input::criterion];
+    const bool own = criterion_at && *criterion_at < record.fields.size() &&
+                     !trimmed_cell(record.fields[*criterion_at]).empty();
+    if (!own) load_case.criterion = criterion_number(criterion, error);
+    cases.push_back(std::move(load_case));
+  }
+  if (cases.empty()) {
+    err << kName << table_name << ": no load case under the header\n";
+    return false;
+  }
+  return true;
+}
+
+bool read_layups(const std::string& name, int material_count, const std::string& property,
+                 std::optional<CsvDialect> dialect, std::vector<std::vector<LayupPly>>& layups,
+                 std::ostream& err) {
+  std::string bytes, error;
+  if (!tables::read_small_file(name, bytes, error)) {
+    err << kName << error << '\n';
+    return false;
+  }
+  std::istringstream text(bytes);
+  CsvReader reader(text, {}, dialect);
+  CsvRecord record;
+  std::optional<size_t> column;
+  bool first = true;
+  while (reader.next(record)) {
+    if (!record.error.empty()) {
+      err << kName << name << ": line " << record.line << ": " << record.error << '\n';
+      return false;
+    }
+    if (first) {
+      first = false;
+      for (size_t i = 0; i < record.fields.size(); ++i) {
+        if (lower_case(record.fields[i]) == "layup") column = i;
+      }
+      if (column) continue;
+    }
+    const size_t at = column.value_or(0);
+    if (at >= record.fields.size()) {
+      err << kName << name << ": line " << record.line << ": no layup field\n";
+      return false;
+    }
+    // A decimal comma in an angle of a semicolon table ("[±22,5]s").
+    std::string code = record.fields[at];
+    std::replace(code.begin(), code.end(), reader.dialect().decimal_mark, '.');
+    Layup layup;
+    LayupError fault;
+    if (!parse_layup_code(code, layup, fault)) {
+      err << kName << name << ": line " << record.line << ": " << fault.message << '\n';
+      return false;
+    }
+    if (auto unknown = unknown_layup_material(layup, material_count, property)) {
+      err << kName << name << ": line " << record.line << ": " << unknown->message << '\n';
+      return false;
+    }
+    layups.push_back(std::move(layup.plies));
+  }
+  if (layups.empty()) {
+    err << kName << name << ": no laminate\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quarven::design

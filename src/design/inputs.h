@@ -1,0 +1,35 @@
+// What quarven-design reads besides its options: the table of load cases
+// and, for a list family, the file of laminates.
+#pragma once
+
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "layup/layup_code.h"
+#include "problem/load_case.h"
+#include "records/csv.h"
+
+namespace quarven::design {
+
+// Opens a named table or standard input ("-"); null after a diagnostic on
+// `err`. A folder is refused as quarven-batch refuses it.
+std::istream* open_input(const std::string& name, std::ifstream& file, std::istream& in,
+                         std::ostream& err);
+
+// The load cases of a table, with the table commands' columns; a case
+// without a criterion of its own takes `criterion`. `dialect` is the table's
+// separator and decimal mark when given, else found from its header and set.
+bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
+                std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
+                std::ostream& err);
+
+// The laminates of a list family: a 'layup' column, or one code a line.
+bool read_layups(const std::string& name, int material_count, const std::string& property,
+                 std::optional<CsvDialect> dialect, std::vector<std::vector<LayupPly>>& layups,
+                 std::ostream& err);
+
+}  // namespace quarven::design

@@ -1,0 +1,81 @@
+#include "design/results.h"
+
+#include "analysis/outcome.h"
+#include "records/design_columns.h"
+#include "records/number_text.h"
+#include "tables/table_run.h"
+
+namespace quarven::design {
+
+std::vector<std::string> row_fields(const search::Design& d, bool dd,
+                                    const std::vector<LoadCase>& cases, CsvDialect dialect) {
+  auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
+  const bool failure = d.outcome == search::Outcome::failure;
+  // In the order of design_columns(dd).
+  std::vector<std::string> f = {std::to_string(d.plies),
+                                std::to_string(d.rank),
+                                d.code,
+                                real_text(d.thickness),
+                                failure ? real_text(d.load_factor) : "",
+                                cases[static_cast<size_t>(d.critical_case)].name,
+                                failure ? std::to_string(d.critical_ply) : "",
+                                failure ? std::string(failure_mode_name(d.failure_mode)) : "",
+                                d.meets ? "yes" : "no"};
+  if (dd) {
+    f.push_back(real_text(d.phi));
+    f.push_back(real_text(d.psi));
+  }
+  f.push_back(search::design_status(d, cases));
+  return f;
+}
+
+int closing_line(const std::vector<std::string>& names,
+                 const std::vector<std::vector<std::string>>& rows, CsvDialect dialect,
+                 std::ostream& err) {
+  auto at = [&names](DesignColumn column) { return design_column_index(names, column).value(); };
+  const size_t meets = at(DesignColumn::meets), thickness = at(DesignColumn::thickness),
+               layup = at(DesignColumn::layup), factor = at(DesignColumn::load_factor),
+               critical = at(DesignColumn::critical_case), plies = at(DesignColumn::plies);
+  const std::vector<std::string>* lightest = nullptr;
+  float lightest_thickness = 0;
+  for (const auto& row : rows) {
+    if (row[meets] != "yes") continue;
+    float t = 0;
+    read_csv_number(row[thickness], dialect, t);
+    if (lightest == nullptr || t < lightest_thickness) {
+      lightest = &row;
+      lightest_thickness = t;
+    }
+  }
+  if (lightest == nullptr) {
+    err << kName << "no laminate of the searched ply counts meets the required factor\n";
+    return 1;
+  }
+  const auto& r = *lightest;
+  err << kName << "lightest laminate that meets the required factor: " << r[layup] << " ("
+      << r[plies] << " plies, thickness " << r[thickness] << "), load factor "
+      << (r[factor].empty() ? "none (no ply fails)" : r[factor]) << ", critical case "
+      << r[critical] << '\n';
+  return 0;
+}
+
+bool write_results(const Options& o, const std::string& text, std::ostream& out,
+                   std::ostream& err) {
+  if (o.output.empty()) {
+    out << text;
+    out.flush();
+    if (!out) {
+      err << kName << "the results cannot be written\n";
+      return false;
+    }
+    return true;
+  }
+  std::string error;
+  if (!tables::write_whole_file(o.output, text, error)) {
+    err << kName << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quarven::design
