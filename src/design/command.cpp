@@ -22,12 +22,12 @@
 #include "records/free_form.h"
 #include "records/number_text.h"
 #include "records/version.h"
+#include "records/whole_file.h"
 #include "search/search.h"
 #include "tables/material_files.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
 #include "tables/table_options.h"
-#include "tables/table_run.h"
 
 namespace quarven::design {
 namespace {
@@ -471,7 +471,7 @@ bool write_results(const Options& o, const std::string& text, std::ostream& out,
     return true;
   }
   std::string error;
-  if (!tables::write_whole_file(o.output, text, error)) {
+  if (!write_whole_file(o.output, text, error)) {
     err << kName << error << '\n';
     return false;
   }
