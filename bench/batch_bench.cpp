@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "tables/table_run.h"
+#include "batch/result_table.h"
 
-namespace quarven::tables {
+namespace quarven::batch {
+using tables::MaterialSet;
+
 namespace {
 
 MaterialSet carbon_epoxy() {
@@ -70,6 +72,6 @@ BENCHMARK(BM_GivenLoads60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Envelope60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace quarven::tables
+}  // namespace quarven::batch
 
 BENCHMARK_MAIN();

@@ -34,6 +34,7 @@
 #include "records/free_form.h"
 #include "records/number_text.h"
 #include "records/version.h"
+#include "records/whole_file.h"
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"
 #include "tables/material_files.h"

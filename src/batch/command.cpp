@@ -1,7 +1,6 @@
 #include "batch/command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,11 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "batch/result_table.h"
 #include "records/csv.h"
 #include "records/version.h"
+#include "records/whole_file.h"
 #include "tables/material_files.h"
 #include "tables/table_options.h"
-#include "tables/table_run.h"
 
 namespace quarven::batch {
 namespace {
@@ -50,17 +50,17 @@ struct Options {
   int threads = 0;
 };
 
-bool parse_options(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err,
-                   int& status) {
+bool parse_options(const CommandArguments& args, Options& options, std::ostream& out,
+                   std::ostream& err, int& status) {
   bool table_given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     auto value = [&](std::string& target) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= args.size()) {
         err << "quarven-batch: " << arg << " needs a value\n" << kUsage;
         return false;
       }
-      target = argv[++i];
+      target = args[++i];
       return true;
     };
     if (arg == "--help" || arg == "-h") {
@@ -115,10 +115,12 @@ bool parse_options(int argc, char** argv, Options& options, std::ostream& out, s
 
 }  // namespace
 
-int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int run_command(const CommandArguments& args, const CommandStreams& io) {
+  std::ostream& out = io.out;
+  std::ostream& err = io.err;
   Options options;
   int status = 2;
-  if (!parse_options(argc, argv, options, out, err, status)) return status;
+  if (!parse_options(args, options, out, err, status)) return status;
 
   tables::MaterialSet materials;
   std::string material_error;
@@ -128,7 +130,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     return 2;
   }
 
-  tables::RunSettings settings;
+  RunSettings settings;
   settings.threads = tables::worker_threads(options.threads);
   if (!options.envelopes.empty()) {
     struct stat info {};
@@ -139,11 +141,11 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     settings.envelope_folder = options.envelopes;
     if (settings.envelope_folder.back() != '/') settings.envelope_folder += '/';
   }
-  settings.progress = ::isatty(STDERR_FILENO) == 1;
+  settings.progress = io.err_is_terminal;
   settings.dialect = options.dialect;
 
   std::ifstream file;
-  std::istream* table = &in;
+  std::istream* table = &io.in;
   settings.table_name = options.table == "-" ? "standard input" : options.table;
   if (options.table != "-") {
     std::string problem;
@@ -157,7 +159,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
 
   // With -o the results are gathered in a temporary file beside the target
   // and renamed over it once complete.
-  tables::WholeFileWriter output_file;
+  WholeFileWriter output_file;
   std::ostream* results = &out;
   if (!options.output.empty()) {
     if (!output_file.open(options.output)) {
@@ -169,7 +171,7 @@ int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, st
     results = &output_file.stream();
   }
 
-  const tables::RunSummary summary = tables::run_table(*table, *results, err, materials, settings);
+  const RunSummary summary = run_table(*table, *results, err, materials, settings);
   if (!options.output.empty()) {
     if (summary.table_unusable) return 2;  // the temporary file goes with output_file
     if (!output_file.commit()) {

@@ -1,13 +1,17 @@
-// The quarven-batch command line: options, material files, the run.
+// The command quarven-batch: first-ply failure of every laminate of a CSV
+// table, one result row per input row.
 #pragma once
 
-#include <iostream>
+#include "records/command_streams.h"
 
 namespace quarven::batch {
 
-// Runs the command; returns the exit status: 0 when no row is an error, 1
-// when some rows are, 2 for a usage error, unusable material files or an
+// Runs the command with its arguments (the program name left out): the
+// table from `io.in` when none is named, the results to `io.out` (or the
+// file of -o), diagnostics and the progress line (when `io.err_is_terminal`)
+// to `io.err`. Returns the exit status: 0 when no row is an error, 1 when
+// some rows are, 2 for a usage error, unusable material files or an
 // unusable table.
-int batch_command(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);
+int run_command(const CommandArguments& args, const CommandStreams& io);
 
 }  // namespace quarven::batch

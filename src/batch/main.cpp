@@ -1,4 +1,6 @@
 // quarven-batch: first-ply failure of every laminate of a CSV table.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "batch/command.h"
@@ -7,5 +9,7 @@
 int main(int argc, char** argv) {
   quarven::use_binary_standard_streams();
   std::ios::sync_with_stdio(false);
-  return quarven::batch::batch_command(argc, argv, std::cin, std::cout, std::cerr);
+  quarven::CommandStreams io{std::cin, std::cout, std::cerr};
+  io.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
+  return quarven::batch::run_command(quarven::command_arguments(argc, argv), io);
 }

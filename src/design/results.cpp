@@ -3,7 +3,7 @@
 #include "analysis/outcome.h"
 #include "records/design_columns.h"
 #include "records/number_text.h"
-#include "tables/table_run.h"
+#include "records/whole_file.h"
 
 namespace quarven::design {
 
@@ -71,7 +71,7 @@ bool write_results(const Options& o, const std::string& text, std::ostream& out,
     return true;
   }
   std::string error;
-  if (!tables::write_whole_file(o.output, text, error)) {
+  if (!write_whole_file(o.output, text, error)) {
     err << kName << error << '\n';
     return false;
   }

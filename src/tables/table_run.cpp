@@ -1,16 +1,11 @@
 #include "tables/table_run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -155,43 +150,6 @@ class WorkerPool {
   std::atomic<long> rows_done_{0};
 };
 
-class Progress {
- public:
-  Progress(std::ostream& out, bool shown, long long total_bytes)
-      : out_(out), shown_(shown), total_bytes_(total_bytes), start_(Clock::now()) {}
-
-  // Redraws the line, at most four times a second.
-  void show(long rows, long long bytes_read) {
-    if (!shown_) return;
-    const Clock::time_point now = Clock::now();
-    if (drawn_ && now - last_ < std::chrono::milliseconds(250)) return;
-    last_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double rate = seconds > 0 ? rows / seconds : 0;
-    char line[160];
-    int n = std::snprintf(line, sizeof line, "\rquarven-batch: %ld rows, %.0f rows/s", rows, rate);
-    if (total_bytes_ > 0 && bytes_read > 0 && seconds > 0.5) {
-      const double left = seconds * double(total_bytes_ - bytes_read) / double(bytes_read);
-      const long s = left > 0 ? static_cast<long>(left + 0.5) : 0;
-      n += std::snprintf(line + n, sizeof line - size_t(n), ", %ld:%02ld left", s / 60, s % 60);
-    }
-    out_ << line << "\033[K" << std::flush;
-    drawn_ = true;
-  }
-  void clear() {
-    if (drawn_) out_ << "\r\033[K" << std::flush;
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  std::ostream& out_;
-  bool shown_;
-  long long total_bytes_;
-  Clock::time_point start_;
-  Clock::time_point last_;
-  bool drawn_ = false;
-};
-
 }  // namespace
 
 void for_each_row_range(size_t rows, int threads,
@@ -223,78 +181,6 @@ void for_each_row_range(size_t rows, int threads,
   run(0);
   for (std::thread& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);
-}
-
-bool is_special_file(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-}
-
-bool WholeFileWriter::open(const std::string& path) {
-  discard();
-  path_ = path;
-  renaming_ = false;
-  special_ = is_special_file(path);
-  if (special_) {
-    stream_.open(path, std::ios::binary);
-  } else {
-    temporary_ = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary_.data());
-    if (fd < 0) {
-      error_number_ = errno;
-      temporary_.clear();
-      return false;
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-  }
-  if (!stream_) {
-    error_number_ = errno;
-    discard();
-    return false;
-  }
-  return true;
-}
-
-bool WholeFileWriter::commit() {
-  errno = 0;
-  stream_.close();
-  if (!stream_) {
-    error_number_ = errno != 0 ? errno : EIO;
-    discard();
-    return false;
-  }
-  if (!temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    error_number_ = errno;
-    renaming_ = true;
-    discard();
-    return false;
-  }
-  temporary_.clear();
-  return true;
-}
-
-void WholeFileWriter::discard() {
-  if (stream_.is_open()) stream_.close();
-  stream_.clear();
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
-}
-
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
-  WholeFileWriter file;
-  if (!file.open(path)) {
-    error = (file.special() ? "cannot write " : "cannot create ") + path + ": " +
-            std::strerror(file.error_number());
-    return false;
-  }
-  file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file.commit()) {
-    error = "cannot write " + path + ": " + std::strerror(file.error_number());
-    return false;
-  }
-  return true;
 }
 
 bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& columns,
@@ -330,100 +216,6 @@ void analyse_rows(CsvReader& reader, const TableColumns& columns, const Material
     sink.block_done(std::span<TableRow>(block.rows.data(), block.size), bytes_read);
     current = 1 - current;
   }
-}
-
-namespace {
-
-// quarven-batch's result table: each row's input fields and result columns
-// made into its line on the worker thread, the lines written in table order.
-class ResultTableSink : public RowSink {
- public:
-  ResultTableSink(std::ostream& out, size_t input_columns, CsvDialect dialect, int threads,
-                  Progress& progress, RunSummary& summary)
-      : out_(out),
-        input_columns_(input_columns),
-        dialect_(dialect),
-        scratch_(static_cast<size_t>(std::max(threads, 1))),
-        progress_(progress),
-        summary_(summary) {}
-
-  void take(int worker, TableRow& row, RowResult& result) override {
-    Scratch& s = scratch_[static_cast<size_t>(worker)];
-    const CsvRecord& record = row.record;
-    // Every input column is copied (empty for a row the table reader could
-    // not take); a ragged row is cut or padded to the header so that the
-    // table stays rectangular (its status says so).
-    s.fields.clear();
-    for (size_t c = 0; c < input_columns_; ++c) {
-      s.fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
-                                                  : std::string_view());
-    }
-    write_row_fields(result.values, dialect_, s.texts);
-    for (const std::string& text : s.texts) s.fields.push_back(text);
-    row.output.clear();
-    append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
-    row.error = result.error();
-  }
-
-  void block_done(std::span<TableRow> rows, long long bytes_read) override {
-    text_.clear();
-    for (const TableRow& row : rows) {
-      text_ += row.output;
-      if (row.error) ++summary_.error_rows;
-    }
-    summary_.rows += static_cast<long>(rows.size());
-    out_ << text_;
-    progress_.show(summary_.rows, bytes_read);
-  }
-
-  void waiting(long rows_done, long long bytes_read) override {
-    progress_.show(rows_done, bytes_read);
-  }
-
- private:
-  struct Scratch {
-    std::vector<std::string_view> fields;
-    std::vector<std::string> texts;
-  };
-  std::ostream& out_;
-  size_t input_columns_;
-  CsvDialect dialect_;
-  std::vector<Scratch> scratch_;
-  Progress& progress_;
-  RunSummary& summary_;
-  std::string text_;
-};
-
-}  // namespace
-
-RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
-                     const MaterialSet& materials, const RunSettings& settings) {
-  RunSummary summary;
-  CsvReader reader(table, {}, settings.dialect);
-  CsvRecord header;
-  TableColumns columns;
-  std::string problem;
-  if (!read_table_header(reader, header, columns, problem)) {
-    errors << settings.table_name << ": " << problem << '\n';
-    summary.table_unusable = true;
-    return summary;
-  }
-
-  summary.dialect = reader.dialect();
-  std::string text;
-  std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
-  names.insert(names.end(), kResultColumns.begin(), kResultColumns.end());
-  append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
-  out << text;
-
-  Progress progress(errors, settings.progress, settings.table_bytes);
-  ResultTableSink sink(out, columns.count, summary.dialect, settings.threads, progress, summary);
-  analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
-               settings.threads, sink);
-  progress.clear();
-  out.flush();
-  if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";
-  return summary;
 }
 
 }  // namespace quarven::tables

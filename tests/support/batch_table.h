@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "batch/result_table.h"
 #include "support/example_problem.h"
-#include "tables/table_run.h"
 
 namespace quarven::pictures::testing {
 
@@ -24,11 +24,11 @@ inline std::string batch_results(const std::string& table) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quarven-batch-table-" + std::to_string(seed()));
   std::filesystem::create_directories(folder);
-  tables::RunSettings settings;
+  batch::RunSettings settings;
   settings.envelope_folder = folder.string() + "/";
   std::istringstream in(table);
   std::ostringstream out, errors;
-  tables::run_table(in, out, errors, materials, settings);
+  batch::run_table(in, out, errors, materials, settings);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return out.str();

@@ -1,0 +1,106 @@
+#include "batch/result_table.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "batch/progress_line.h"
+#include "tables/table_run.h"
+
+namespace quarven::batch {
+namespace {
+
+// quarven-batch's result table: each row's input fields and result columns
+// made into its line on the worker thread, the lines written in table order.
+class ResultTableSink : public tables::RowSink {
+ public:
+  ResultTableSink(std::ostream& out, size_t input_columns, CsvDialect dialect, int threads,
+                  ProgressLine& progress, RunSummary& summary)
+      : out_(out),
+        input_columns_(input_columns),
+        dialect_(dialect),
+        scratch_(static_cast<size_t>(std::max(threads, 1))),
+        progress_(progress),
+        summary_(summary) {}
+
+  void take(int worker, tables::TableRow& row, tables::RowResult& result) override {
+    Scratch& s = scratch_[static_cast<size_t>(worker)];
+    const CsvRecord& record = row.record;
+    // Every input column is copied (empty for a row the table reader could
+    // not take); a ragged row is cut or padded to the header so that the
+    // table stays rectangular (its status says so).
+    s.fields.clear();
+    for (size_t c = 0; c < input_columns_; ++c) {
+      s.fields.push_back(c < record.fields.size() ? std::string_view(record.fields[c])
+                                                  : std::string_view());
+    }
+    tables::write_row_fields(result.values, dialect_, s.texts);
+    for (const std::string& text : s.texts) s.fields.push_back(text);
+    row.output.clear();
+    append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
+    row.error = result.error();
+  }
+
+  void block_done(std::span<tables::TableRow> rows, long long bytes_read) override {
+    text_.clear();
+    for (const tables::TableRow& row : rows) {
+      text_ += row.output;
+      if (row.error) ++summary_.error_rows;
+    }
+    summary_.rows += static_cast<long>(rows.size());
+    out_ << text_;
+    progress_.show(summary_.rows, bytes_read);
+  }
+
+  void waiting(long rows_done, long long bytes_read) override {
+    progress_.show(rows_done, bytes_read);
+  }
+
+ private:
+  struct Scratch {
+    std::vector<std::string_view> fields;
+    std::vector<std::string> texts;
+  };
+  std::ostream& out_;
+  size_t input_columns_;
+  CsvDialect dialect_;
+  std::vector<Scratch> scratch_;
+  ProgressLine& progress_;
+  RunSummary& summary_;
+  std::string text_;
+};
+
+}  // namespace
+
+RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& errors,
+                     const tables::MaterialSet& materials, const RunSettings& settings) {
+  RunSummary summary;
+  CsvReader reader(table, {}, settings.dialect);
+  CsvRecord header;
+  tables::TableColumns columns;
+  std::string problem;
+  if (!tables::read_table_header(reader, header, columns, problem)) {
+    errors << settings.table_name << ": " << problem << '\n';
+    summary.table_unusable = true;
+    return summary;
+  }
+
+  summary.dialect = reader.dialect();
+  std::string text;
+  std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
+  names.insert(names.end(), tables::kResultColumns.begin(), tables::kResultColumns.end());
+  append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
+  out << text;
+
+  ProgressLine progress(errors, settings.progress, settings.table_bytes);
+  ResultTableSink sink(out, columns.count, summary.dialect, settings.threads, progress, summary);
+  tables::analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
+                       settings.threads, sink);
+  progress.clear();
+  out.flush();
+  if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";
+  return summary;
+}
+
+}  // namespace quarven::batch
