@@ -27,7 +27,7 @@ headers = glob.glob("src/**/*.h", recursive=True) + glob.glob("python/*.h")
 
 module = Pybind11Extension(
     "quarven._quarven",
-    ["python/quarven_module.cpp"] + library,
+    sorted(glob.glob("python/*.cpp")) + library,
     include_dirs=["src"],
     define_macros=[("QUARVEN_VERSION", '"' + version + '"')],
     depends=headers,

@@ -4,8 +4,8 @@
 
 Rows per second of analyse_table (from the CSV file, and from numpy columns)
 and of quarven-batch on the same table and thread count, for 8-ply and
-60-ply laminates; and the overhead of one first_ply_failure call over the
-analysis itself (the same analysis timed in C++).
+60-ply laminates; and the time of one first_ply_failure call against a row
+of analyse_table holding the same analysis.
 """
 import os
 import pathlib
@@ -70,20 +70,29 @@ def bench_rows(plies, rows, folder, materials):
 
 
 def bench_call(materials):
-    """first_ply_failure's time a call against the analysis alone, in C++, same problem."""
-    laminate = quarven.Laminate(CODES[8], materials)
+    """first_ply_failure's time a call against the same analysis without a call
+    of its own: the rows of one analyse_table call on one thread, the same
+    laminate, loads, temperatures and moisture in every row."""
+    code = CODES[8]
+    laminate = quarven.Laminate(code, materials)
     loads = [1.0, 0.0, 0.5, 0.0, 0.0, 0.0]
     calls = 100000
-    per_call, alone = [], []
+    rows = {"layup": [code] * calls, "Nxx": np.full(calls, loads[0]),
+            "Nxy": np.full(calls, loads[2]), "stress_free_temperature": np.full(calls, 120.0),
+            "service_temperature": np.full(calls, 21.0), "moisture": np.full(calls, 0.5)}
+    per_call, per_row = [], []
     for _ in range(5):
         start = time.perf_counter()
         for _ in range(calls):
             quarven.first_ply_failure(laminate, loads, 120, 21, 0.5)
         per_call.append((time.perf_counter() - start) / calls)
-        alone.append(quarven._quarven._analysis_seconds(laminate, loads, calls))
-    per_call, alone = min(per_call), min(alone)
-    print(f"first_ply_failure, 8 plies: {per_call * 1e6:.2f} us a call, the analysis alone "
-          f"{alone * 1e6:.2f} us: overhead {(per_call - alone) * 1e6:.2f} us a call")
+        start = time.perf_counter()
+        quarven.analyse_table(rows, materials, threads=1)
+        per_row.append((time.perf_counter() - start) / calls)
+    per_call, per_row = min(per_call), min(per_row)
+    print(f"first_ply_failure, 8 plies: {per_call * 1e6:.2f} us a call, a row of analyse_table "
+          f"(one thread, its layup read each row) {per_row * 1e6:.2f} us: "
+          f"difference {(per_call - per_row) * 1e6:.2f} us a call")
 
 
 def main():

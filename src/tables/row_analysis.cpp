@@ -1,6 +1,8 @@
 #include "tables/row_analysis.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -11,35 +13,34 @@
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/free_form.h"
+#include "records/whole_file.h"
 #include "reports/envelope_report.h"
-#include "tables/table_run.h"
 
 namespace quarven::tables {
 namespace {
 
-// The columns of kResultColumns by name.
-enum Result : size_t {
-  kLoadFactor,
-  kCriticalPly,
-  kFailureMode,
-  kFailureLoads,  // six columns, Nxx_fail .. Mxy_fail
-  kEx = kFailureLoads + RESULTANT_COUNT,
-  kEy,
-  kGxy,
-  kNuxy,
-  kFirstPlus,
-  kFirstMinus,
-  kSecondPlus,
-  kSecondMinus,
-  kEnvelopeFile,
-  kStatus,
-};
-static_assert(kStatus + 1 == kResultColumns.size());
+static_assert(kEx == kFailureLoads + RESULTANT_COUNT);
 
 // A row's fault, named after its column: "Nxx: not a number".
 struct RowError {
   std::string message;
 };
+
+// A field's text; a number given as a value has none.
+std::string_view field_text(std::string_view field) {
+  return field;
+}
+std::string_view field_text(const RowCell& cell) {
+  return cell.text;
+}
+
+// A number column's value given as a number rather than as text.
+std::optional<float> given_number(std::string_view) {
+  return std::nullopt;
+}
+std::optional<float> given_number(const RowCell& cell) {
+  return cell.number;
+}
 
 template <class Fields>
 class RowReader {
@@ -54,11 +55,19 @@ class RowReader {
   std::optional<std::string_view> field(Input column) const {
     const auto index = columns_[column];
     if (!index || *index >= fields_.size()) return std::nullopt;
-    return std::string_view(fields_[*index]);
+    return field_text(fields_[*index]);
   }
 
   // A number column: missing or empty gives nothing.
   std::optional<float> number(Input column, const char* name) const {
+    // A value given as a number is read already: it has only to be finite,
+    // as one read from text is.
+    if (const auto index = columns_[column]; index && *index < fields_.size()) {
+      if (const std::optional<float> given = given_number(fields_[*index])) {
+        if (!std::isfinite(*given)) throw RowError{std::string(name) + ": not a number"};
+        return *given;
+      }
+    }
     const auto text = field(column);
     if (!text || trimmed_cell(*text).empty()) return std::nullopt;
     float value = 0;
@@ -194,6 +203,10 @@ void RowAnalyser::analyse(std::span<const std::string_view> fields, long row, Ro
   analyse_fields(fields, row, result);
 }
 
+void RowAnalyser::analyse(std::span<const RowCell> cells, long row, RowResult& result) {
+  analyse_fields(cells, row, result);
+}
+
 void RowAnalyser::analyse(const CsvRecord& record, long row, RowResult& result) {
   if (record.error.empty()) {
     analyse_fields(record.fields, row, result);
@@ -222,28 +235,46 @@ std::string row_status_text(const RowValues& values) {
   return "error: " + values.error;
 }
 
+std::optional<float> result_real(const RowValues& values, size_t column) {
+  switch (column) {
+    case kLoadFactor:
+      return values.has_failure ? std::optional(values.load_factor) : std::nullopt;
+    case kEx:
+      return values.has_constants ? std::optional(values.constants.ex) : std::nullopt;
+    case kEy:
+      return values.has_constants ? std::optional(values.constants.ey) : std::nullopt;
+    case kGxy:
+      return values.has_constants ? std::optional(values.constants.gxy) : std::nullopt;
+    case kNuxy:
+      return values.has_constants ? std::optional(values.constants.nuxy) : std::nullopt;
+    case kFirstPlus:
+      return values.has_axis_factors ? std::optional(values.first_plus) : std::nullopt;
+    case kFirstMinus:
+      return values.has_axis_factors ? std::optional(values.first_minus) : std::nullopt;
+    case kSecondPlus:
+      return values.has_axis_factors ? std::optional(values.second_plus) : std::nullopt;
+    case kSecondMinus:
+      return values.has_axis_factors ? std::optional(values.second_minus) : std::nullopt;
+    default:
+      if (column >= kFailureLoads && column < kFailureLoads + RESULTANT_COUNT &&
+          values.has_failure) {
+        return values.failure_loads[column - kFailureLoads];
+      }
+      return std::nullopt;
+  }
+}
+
 void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<std::string>& out) {
   out.assign(kResultColumns.size(), std::string());
-  auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
-  if (values.has_constants) {
-    out[kEx] = real_text(values.constants.ex);
-    out[kEy] = real_text(values.constants.ey);
-    out[kGxy] = real_text(values.constants.gxy);
-    out[kNuxy] = real_text(values.constants.nuxy);
-  }
-  if (values.has_failure) {
-    out[kLoadFactor] = real_text(values.load_factor);
-    out[kCriticalPly] = std::to_string(values.critical_ply);
-    out[kFailureMode] = failure_mode_name(values.failure_mode);
-    for (int j = 0; j < RESULTANT_COUNT; ++j) {
-      out[kFailureLoads + static_cast<size_t>(j)] = real_text(values.failure_loads[j]);
+  for (size_t c = 0; c < kResultColumns.size(); ++c) {
+    if (result_kind(c) != ResultKind::real) continue;
+    if (const std::optional<float> value = result_real(values, c)) {
+      out[c] = csv_number_text(*value, dialect);
     }
   }
-  if (values.has_axis_factors) {
-    out[kFirstPlus] = real_text(values.first_plus);
-    out[kFirstMinus] = real_text(values.first_minus);
-    out[kSecondPlus] = real_text(values.second_plus);
-    out[kSecondMinus] = real_text(values.second_minus);
+  if (values.has_failure) {
+    out[kCriticalPly] = std::to_string(values.critical_ply);
+    out[kFailureMode] = failure_mode_name(values.failure_mode);
   }
   out[kEnvelopeFile] = values.envelope_file;
   out[kStatus] = row_status_text(values);

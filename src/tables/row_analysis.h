@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,9 +63,22 @@ struct RowResult {
 // numbers shortest round-trip in the table's convention.
 void write_row_fields(const RowValues& values, CsvDialect dialect, std::vector<std::string>& out);
 
+// The value of a real result column (result_kind real) for a row's
+// values; nothing where the column stays empty.
+std::optional<float> result_real(const RowValues& values, size_t column);
+
 // The status column's text: "ok", "no failure", "fails without load" or
 // "error: " and the fault.
 std::string row_status_text(const RowValues& values);
+
+// A field of a row given partly as numbers, as the Python module's columns
+// give it: a number column's value (is_number_column) read already, or else
+// the field's text. A value that is not finite is not a number, as a text
+// that reads to none is not.
+struct RowCell {
+  std::string_view text;
+  std::optional<float> number;
+};
 
 // Analyses rows one after the other with one problem record of its own:
 // give each thread its own analyser.
@@ -84,6 +98,7 @@ class RowAnalyser {
   // The results are numbers: write_row_fields gives their texts.
   void analyse(const std::vector<std::string>& fields, long row, RowResult& result);
   void analyse(std::span<const std::string_view> fields, long row, RowResult& result);
+  void analyse(std::span<const RowCell> cells, long row, RowResult& result);
 
   // A row as the table reader gave it: one it could not take is an error
   // naming its line ("error: line 7: NUL byte in field 3").

@@ -36,6 +36,49 @@ inline constexpr std::array<std::string_view, 19> kResultColumns = {
     "Ey",          "Gxy",          "nuxy",          "first_plus", "first_minus",
     "second_plus", "second_minus", "envelope_file", "status"};
 
+// The result columns by their place in kResultColumns.
+enum ResultColumn : size_t {
+  kLoadFactor,
+  kCriticalPly,
+  kFailureMode,
+  kFailureLoads,  // six columns, Nxx_fail .. Mxy_fail
+  kEx = kFailureLoads + 6,
+  kEy,
+  kGxy,
+  kNuxy,
+  kFirstPlus,
+  kFirstMinus,
+  kSecondPlus,
+  kSecondMinus,
+  kEnvelopeFile,
+  kStatus,
+};
+static_assert(kStatus + 1 == kResultColumns.size());
+
+// What a result column holds: a real, the critical ply's number, the
+// failure mode's name, the envelope file's name or the row's status.
+enum class ResultKind { real, ply, mode, file, status };
+
+constexpr ResultKind result_kind(size_t column) {
+  switch (column) {
+    case kCriticalPly:
+      return ResultKind::ply;
+    case kFailureMode:
+      return ResultKind::mode;
+    case kEnvelopeFile:
+      return ResultKind::file;
+    case kStatus:
+      return ResultKind::status;
+    default:
+      return ResultKind::real;
+  }
+}
+
+// Whether an input column holds a number: a load, a temperature, the moisture.
+constexpr bool is_number_column(Input column) {
+  return column >= Input::nxx && column <= Input::moisture;
+}
+
 struct TableColumns {
   // Index of each known input column in the header, if present.
   std::array<std::optional<size_t>, static_cast<size_t>(Input::count)> at{};

@@ -8,13 +8,9 @@
 #include <string>
 
 #include "records/csv.h"
-#include "records/whole_file.h"
 #include "tables/row_analysis.h"
 
 namespace quarven::tables {
-
-// The Python module still names the writer of whole files from here.
-using quarven::WholeFileWriter;
 
 // Reads the header, the table's first record, and the columns it names.
 // False with the reason when there is none or it cannot be used ("the table

@@ -1,0 +1,70 @@
+#include "materials.h"
+
+#include "analysis/problem_input.h"
+#include "files.h"
+#include "input/data_contents.h"
+#include "tables/material_files.h"
+#include "tables/table_options.h"
+
+namespace quarven::python {
+
+PyMaterials materials_argument(py::handle value) {
+  if (py::isinstance<PyMaterials>(value)) return value.cast<PyMaterials>();
+  PyMaterials out;
+  if (!py::isinstance<py::sequence>(value) || py::isinstance<py::str>(value)) {
+    throw py::value_error("materials: a list of quarven.Material or what read_materials returns");
+  }
+  const auto list = value.cast<py::sequence>();
+  if (list.size() < 1 || list.size() > MAX_MATERIALS) {
+    throw py::value_error("materials: " + std::to_string(list.size()) +
+                          " materials, from 1 to 5 are possible");
+  }
+  out.set.count = static_cast<int>(list.size());
+  for (int m = 1; m <= out.set.count; ++m) {
+    const py::handle item = list[static_cast<size_t>(m - 1)];
+    if (!py::isinstance<PyMaterial>(item)) {
+      throw py::value_error("materials: item " + std::to_string(m) + " is not a quarven.Material");
+    }
+    const auto& material = item.cast<const PyMaterial&>();
+    out.set.materials(m) = material.value;
+    if (material.strengths) {
+      out.set.strengths(m) = *material.strengths;
+    } else {
+      out.strengths = false;
+    }
+  }
+  return out;
+}
+
+PyMaterials read_materials(const std::string& property, std::optional<std::string> strengths) {
+  std::string strengths_name;
+  if (strengths) {
+    strengths_name = *strengths;
+  } else {
+    const size_t slash = property.find_last_of('/');
+    strengths_name =
+        (slash == std::string::npos ? "" : property.substr(0, slash + 1)) + tables::kStrengthsFile;
+  }
+  PyMaterials out;
+  std::string error;
+  if (!tables::read_material_files(property, strengths_name, out.set, error)) {
+    throw py::value_error(error);
+  }
+  return out;
+}
+
+std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials) {
+  auto p = std::make_unique<LaminateProblem>();
+  put_materials(materials.set, *p);
+  return p;
+}
+
+void write_materials(py::handle value, const std::string& property,
+                     std::optional<std::string> strengths) {
+  const PyMaterials materials = materials_argument(value);
+  const auto p = materials_record(materials);
+  write_file(property, property_content(*p));
+  if (strengths) write_file(*strengths, strengths_content(*p));
+}
+
+}  // namespace quarven::python

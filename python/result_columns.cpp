@@ -1,0 +1,103 @@
+#include "result_columns.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/outcome.h"
+#include "problem/problem.h"
+
+namespace quarven::python {
+
+using tables::kResultColumns;
+using tables::result_kind;
+using tables::ResultKind;
+
+void ResultColumns::resize(size_t rows, size_t expected) {
+  const size_t room = std::max(rows, expected);
+  for (size_t c = 0; c < kResultColumns.size(); ++c) {
+    if (result_kind(c) == ResultKind::real) reals_[c].reserve(room);
+  }
+  plies_.reserve(room);
+  modes_.reserve(room);
+  statuses_.reserve(room);
+  rows_ = rows;
+}
+
+void ResultColumns::store(size_t row, const tables::RowValues& v) {
+  // A row number beyond the rows made room for is a fault of the caller:
+  // nothing is written out of range, and arrays() raises it.
+  if (row >= rows_) {
+    std::lock_guard lock(mutex_);
+    if (!stray_row_ || row < *stray_row_) stray_row_ = row;
+    return;
+  }
+  const float none = std::nanf("");
+  for (size_t c = 0; c < kResultColumns.size(); ++c) {
+    if (result_kind(c) != ResultKind::real) continue;
+    const std::optional<float> value = tables::result_real(v, c);
+    reals_[c].data()[row] = value ? *value : none;
+  }
+  plies_.data()[row] = v.has_failure ? v.critical_ply : 0;
+  modes_.data()[row] = static_cast<unsigned char>(v.has_failure ? v.failure_mode : 0);
+  statuses_.data()[row] = status_code(row, v);
+  if (!v.envelope_file.empty()) {
+    std::lock_guard lock(mutex_);
+    envelope_files_[row] = v.envelope_file;
+  }
+}
+
+unsigned char ResultColumns::status_code(size_t row, const tables::RowValues& v) {
+  if (v.analysed) return static_cast<unsigned char>(v.outcome);
+  std::lock_guard lock(mutex_);
+  other_statuses_[row] = tables::row_status_text(v);
+  return kError;
+}
+
+py::dict ResultColumns::arrays() {
+  if (stray_row_) {
+    throw std::runtime_error("the result of row " + std::to_string(*stray_row_ + 1) +
+                             " lies beyond the table's " + std::to_string(rows_) + " rows");
+  }
+  py::dict out;
+  const auto rows = static_cast<py::ssize_t>(rows_);
+  const py::str empty("");
+  py::str outcomes[kError];  // an analysed row's status, by the number of its outcome
+  for (unsigned char i = 0; i < kError; ++i) {
+    outcomes[i] = py::str(outcome_status(static_cast<Outcome>(i)));
+  }
+  py::str modes[SHEAR + 1];  // by number, "" for none
+  for (int mode = 0; mode <= SHEAR; ++mode) modes[mode] = py::str(failure_mode_name(mode));
+  for (size_t c = 0; c < kResultColumns.size(); ++c) {
+    const std::string name(kResultColumns[c]);
+    const ResultKind kind = result_kind(c);
+    if (kind == ResultKind::real) {
+      out[name.c_str()] = reals_[c].release(rows_);
+      continue;
+    }
+    if (kind == ResultKind::ply) {
+      out[name.c_str()] = plies_.release(rows_);
+      continue;
+    }
+    py::array array(py::dtype("O"), std::vector<py::ssize_t>{rows});
+    auto** items = static_cast<PyObject**>(array.mutable_data());
+    for (size_t row = 0; row < rows_; ++row) {
+      py::object text;
+      if (kind == ResultKind::mode) {
+        text = modes[modes_.data()[row]];
+      } else if (kind == ResultKind::file) {
+        const auto file = envelope_files_.find(row);
+        text = file == envelope_files_.end() ? py::object(empty) : py::str(file->second);
+      } else {
+        const unsigned char status = statuses_.data()[row];
+        text = status < kError ? outcomes[status] : py::str(other_statuses_.at(row));
+      }
+      Py_XDECREF(items[row]);
+      items[row] = text.release().ptr();
+    }
+    out[name.c_str()] = array;
+  }
+  return out;
+}
+
+}  // namespace quarven::python
