@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -372,25 +371,22 @@ TEST(WebPage, PlyTableStandsWhileOtherFieldsAreWrong) {
   EXPECT_EQ(one.total_thickness, "0.5");
 }
 
-TEST(WebPage, FiguresAreWrittenAsSevenDigitPrintf) {
-  // Against the C library's own "%.7g" of the same value.
-  std::uint64_t state = 0x9e3779b97f4a7c15ull;
-  for (int i = 0; i < 20000; ++i) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    const auto bits = static_cast<std::uint32_t>(state) & 0x7f7fffffu;  // finite
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    if (i % 2) value = -value;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.7g", static_cast<double>(value));
-    ASSERT_EQ(figure(value).shown, expected) << "bits " << bits;
-  }
-  for (float value : {0.0f, 1.0f, 9999999.0f, 99999995.0f, 0.0001f, 0.00009999999f, 326.69888f}) {
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.7g", static_cast<double>(value));
-    EXPECT_EQ(figure(value).shown, expected);
+TEST(WebPage, FiguresShowSevenDigitsBesideTheExactText) {
+  // The digits themselves are write_general's (records/general_number.h).
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float value;
+    const char* shown;
+    const char* exact;
+  } cases[] = {
+      {326.69894f, "326.6989", "326.69894"},
+      {1.5e-5f, "1.5e-05", "1.5e-05"},
+      {-0.0f, "0", "-0"},
+      {-inf, "-inf", "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(figure(c.value).shown, c.shown) << c.exact;
+    EXPECT_EQ(figure(c.value).exact, c.exact);
   }
 }
 
