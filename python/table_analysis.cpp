@@ -211,7 +211,7 @@ py::dict analyse_table(py::handle table, py::handle materials_value, py::handle 
     if (csv_format) {
       dialect = csv_dialect_named(*csv_format);
       if (!dialect) {
-        throw py::value_error("csv_format: comma or semicolon, not '" + *csv_format + "'");
+        throw py::value_error("csv_format: " + csv_dialect_refusal(*csv_format));
       }
     }
     return analyse_csv(path, materials, threads, folder, dialect);

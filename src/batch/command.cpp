@@ -87,7 +87,7 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
       if (!value(name)) return false;
       options.dialect = csv_dialect_named(name);
       if (!options.dialect) {
-        err << "quarven-batch: --csv-format is comma or semicolon, not '" << name << "'\n";
+        err << "quarven-batch: --csv-format is " << csv_dialect_refusal(name) << '\n';
         return false;
       }
     } else if (arg == "-j" || arg.starts_with("-j")) {

@@ -201,7 +201,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       if (!value()) return false;
       o.dialect = csv_dialect_named(v);
       if (!o.dialect) {
-        err << kName << "--csv-format is comma or semicolon, not '" << v << "'\n";
+        err << kName << "--csv-format is " << csv_dialect_refusal(v) << '\n';
         return false;
       }
     } else if (arg == "--merge") {

@@ -21,6 +21,10 @@ std::optional<CsvDialect> csv_dialect_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::string csv_dialect_refusal(std::string_view name) {
+  return "comma or semicolon, not '" + std::string(name) + "'";
+}
+
 CsvDialect guess_csv_dialect(std::string_view header_line) {
   const bool semicolons = header_line.find(';') != std::string_view::npos;
   const bool commas = header_line.find(',') != std::string_view::npos;

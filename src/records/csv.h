@@ -31,6 +31,9 @@ inline constexpr CsvDialect kSemicolonCsv{';', ','};
 // The dialect a user names: "comma" or "semicolon"; nothing for another name.
 std::optional<CsvDialect> csv_dialect_named(std::string_view name);
 
+// Why `name` names no dialect: "comma or semicolon, not 'NAME'".
+std::string csv_dialect_refusal(std::string_view name);
+
 // The dialect of a table from its header line: semicolons and no comma make
 // it the semicolon one, anything else the comma one.
 CsvDialect guess_csv_dialect(std::string_view header_line);
