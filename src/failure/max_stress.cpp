@@ -38,6 +38,8 @@ void apply_max_stress_criterion(LaminateProblem& problem) {
           r2 > strength.sig22_tension || r2 < -strength.sig22_compression ||
           std::fabs(r6) > strength.sig12_shear) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
+        problem.residual_failure_ply = ply;
+        problem.critical_face = face;
         return;
       }
 
@@ -58,6 +60,7 @@ void apply_max_stress_criterion(LaminateProblem& problem) {
           problem.load_factor = ratio;
           problem.failure_mode = modes[c];
           problem.critical_ply = ply;
+          problem.critical_face = face;
         }
       }
     }

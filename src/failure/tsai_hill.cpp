@@ -88,6 +88,8 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
       // fails before any load, whichever way the load points.
       if (q.c > 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
+        problem.residual_failure_ply = ply;
+        problem.critical_face = face;
         return;
       }
 
@@ -111,6 +113,8 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
         // material): the ply is reported as failing without load.
         if (q.d < 0.0f) {
           problem.critical_ply = FAILS_WITHOUT_LOAD;
+          problem.residual_failure_ply = ply;
+          problem.critical_face = face;
           return;
         }
         for (const float root : q.roots) {
@@ -124,6 +128,7 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
       if (has_candidate && candidate < problem.load_factor) {
         problem.load_factor = without_negative_zero(candidate);
         problem.critical_ply = ply;
+        problem.critical_face = face;
       }
     }
   }

@@ -79,17 +79,22 @@ void apply_tsai_wu_criterion(LaminateProblem& problem) {
       // fails before any load, whichever way the load points.
       if (c[i] > 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
+        problem.residual_failure_ply = ply;
+        problem.critical_face = face;
         return;
       }
       // A vanishes only when the load leaves the face unstressed: no ratio.
       if (a[i] == 0.0f) continue;
       if (d[i] < 0.0f) {
         problem.critical_ply = FAILS_WITHOUT_LOAD;
+        problem.residual_failure_ply = ply;
+        problem.critical_face = face;
         return;
       }
       if (t[i] < problem.load_factor) {
         problem.load_factor = t[i];
         problem.critical_ply = ply;
+        problem.critical_face = face;
       }
     }
   }

@@ -176,6 +176,10 @@ struct LaminateProblem {
   PlyStresses residual_stress_12;
   float load_factor = 0;
   int critical_ply = 0;
+  int critical_face = 0;  // 1 or 2, the face of critical_ply (or of the ply failing without load)
+  // The ply whose residual stresses alone fail it when critical_ply is
+  // FAILS_WITHOUT_LOAD; the progressive analyses need to know which it is.
+  int residual_failure_ply = 0;
   int failure_mode = 0;  // FailureMode
   Resultants failure_loads;
   Vector1<EnvelopePoint, ENVELOPE_POINT_COUNT> envelope_points;
