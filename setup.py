@@ -25,6 +25,15 @@ with open("CMakeLists.txt", encoding="utf-8") as cmake:
 
 headers = glob.glob("src/**/*.h", recursive=True) + glob.glob("python/*.h")
 
+# Eigen's headers (Debian's libeigen3-dev) for the plate buckling's
+# eigenproblem; EIGEN3_INCLUDE_DIR names another folder.
+eigen = os.environ.get("EIGEN3_INCLUDE_DIR", "/usr/include/eigen3")
+if not os.path.exists(os.path.join(eigen, "Eigen", "Eigenvalues")):
+    raise SystemExit(
+        "Eigen's headers are not in " + eigen + ": install libeigen3-dev "
+        "or set EIGEN3_INCLUDE_DIR"
+    )
+
 module = Pybind11Extension(
     "quarven._quarven",
     sorted(glob.glob("python/*.cpp")) + library,
@@ -43,6 +52,8 @@ module = Pybind11Extension(
         "-fno-tree-slp-vectorize",
         "-fPIC",
         "-g0",
+        "-isystem",
+        eigen,
         # Python's own flags for its C code, not wanted here: they only cost time.
         "-fno-wrapv",
         "-fno-stack-protector",

@@ -1,6 +1,7 @@
 // The QUARVEN library: first-ply failure of fibre-reinforced composite
 // laminates by classical lamination theory, residual stresses of a
-// temperature and moisture change included.
+// temperature and moisture change included; the buckling factor of a
+// laminate as a simply supported plate (analysis/buckling.h).
 //
 //   quarven::LaminateProblem p;               // fill the input part
 //   auto result = quarven::solve_given_loads(p);
@@ -9,6 +10,7 @@
 // See docs/library.md for a whole program.
 #pragma once
 
+#include "analysis/buckling.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "problem/problem.h"

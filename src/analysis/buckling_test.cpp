@@ -1,0 +1,302 @@
+#include "analysis/buckling.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+
+#include "analysis/analysis.h"
+#include "support/laminate_fixture.h"
+
+namespace quarven {
+namespace {
+
+constexpr double kPiSquared = std::numbers::pi * std::numbers::pi;
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+// An isotropic plate of D = 1 and nu = 0.3: D12 = 0.3, D66 = 0.35, so that
+// D12 + 2 D66 = D and lambda = pi^2 (t + s)^2 / (p t + q s).
+constexpr BendingStiffness kIsotropic{1, 0.3f, 0, 1, 0, 0.35f};
+
+BendingStiffness laminate_d(const std::vector<float>& half_angles) {
+  testing::LaminateBuilder builder;
+  const int m = builder.material(testing::carbon_epoxy());
+  builder.plies(m, half_angles).mirrored();
+  auto p = builder.build();
+  prepare_laminate(*p);
+  return bending_stiffness(p->abd);
+}
+
+TEST(OrthotropicBuckling, HandWorkedPlates) {
+  const struct {
+    const char* what;
+    BendingStiffness d;
+    Plate plate;
+    InPlaneLoads loads;
+    double factor;  // over pi^2
+    int m, n;
+  } cases[] = {
+      // (1 + 1)^2 / 1 = 4 at one half-wave each way.
+      {"square, Nxx", kIsotropic, {1, 1}, {-1, 0, 0}, 4, 1, 1},
+      // t = (2/1.5)^2 = 16/9: (25/9)^2 / (16/9) = 625/144 beats m = 1 (4.694).
+      {"a = 1.5 b, Nxx", kIsotropic, {1.5f, 1}, {-1, 0, 0}, 625.0 / 144, 2, 1},
+      // (t + s)^2 / (t + s) = t + s = 2.
+      {"square, biaxial", kIsotropic, {1, 1}, {-1, -1, 0}, 2, 1, 1},
+      // Nyy stretches: m = 1 has no positive denominator; (4 + 1)^2 / 3.
+      {"square, Nxx with Nyy in tension", kIsotropic, {1, 1}, {-1, 1, 0}, 25.0 / 3, 2, 1},
+      // Across the plate: the roles of x and y exchange.
+      {"b = 1.5 a, Nyy", kIsotropic, {1, 1.5f}, {0, -1, 0}, 625.0 / 144, 1, 2},
+      // D11 = 10, D22 = 1, H = 1, a = 4: 10 t + 2 + 1/t at t = (m/4)^2,
+      // m = 2 gives 8.5, m = 3 gives 9.403.
+      {"orthotropic, a = 4 b", {10, 0.3f, 0, 1, 0, 0.35f}, {4, 1}, {-1, 0, 0}, 8.5, 2, 1},
+      // Twice the load, half the factor; D16, D26 and Nxy do not enter.
+      {"coupling ignored", {1, 0.3f, 0.2f, 1, 0.2f, 0.35f}, {1, 1}, {-2, 0, 5}, 2, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Buckling b = orthotropic_buckling(c.d, c.plate, c.loads);
+    ASSERT_EQ(b.status, BucklingStatus::ok);
+    EXPECT_FLOAT_EQ(b.factor, static_cast<float>(c.factor * kPiSquared));
+    EXPECT_EQ(b.m, c.m);
+    EXPECT_EQ(b.n, c.n);
+  }
+}
+
+TEST(OrthotropicBuckling, WithoutCompressionOrWithBadInput) {
+  const struct {
+    const char* what;
+    BendingStiffness d;
+    Plate plate;
+    InPlaneLoads loads;
+    BucklingStatus status;
+    bool closed_form_only = false;  // the Ritz series takes Nxy
+  } cases[] = {
+      {"no load", kIsotropic, {1, 1}, {0, 0, 0}, BucklingStatus::no_buckling},
+      {"tension both ways", kIsotropic, {1, 1}, {2, 1, 0}, BucklingStatus::no_buckling},
+      {"shear alone", kIsotropic, {1, 1}, {0, 0, -3}, BucklingStatus::no_buckling, true},
+      {"a load too small for a float factor",
+       kIsotropic,
+       {1, 1},
+       {-1e-38f, 0, 0},
+       BucklingStatus::no_buckling},
+      {"zero side", kIsotropic, {0, 1}, {-1, 0, 0}, BucklingStatus::invalid_plate},
+      {"negative side", kIsotropic, {1, -2}, {-1, 0, 0}, BucklingStatus::invalid_plate},
+      {"infinite side",
+       kIsotropic,
+       {1, std::numeric_limits<float>::infinity()},
+       {-1, 0, 0},
+       BucklingStatus::invalid_plate},
+      {"load not a number", kIsotropic, {1, 1}, {-1, nan, 0}, BucklingStatus::invalid_loads},
+      {"shear not a number", kIsotropic, {1, 1}, {-1, 0, nan}, BucklingStatus::invalid_loads},
+      {"no stiffness", {}, {1, 1}, {-1, 0, 0}, BucklingStatus::not_stiff},
+      {"D12 too large", {1, 1.5f, 0, 1, 0, 0.35f}, {1, 1}, {-1, 0, 0}, BucklingStatus::not_stiff},
+      {"D16 too large",
+       {1, 0.3f, 0.9f, 1, 0, 0.35f},
+       {1, 1},
+       {-1, 0, 0},
+       BucklingStatus::not_stiff},
+      // Half a million half-waves along a plate a million widths long.
+      {"a needle", kIsotropic, {1e6f, 1}, {-1, 0, 0}, BucklingStatus::beyond_reach},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (BucklingMethod method : {BucklingMethod::orthotropic, BucklingMethod::ritz}) {
+      if (c.closed_form_only && method == BucklingMethod::ritz) continue;
+      const Buckling b = plate_buckling(c.d, c.plate, c.loads, {method});
+      EXPECT_EQ(b.status, c.status);
+      EXPECT_EQ(b.factor, 0.0f);
+      EXPECT_EQ(b.m, 0);
+    }
+  }
+}
+
+// The search stops where its lower bound L(m, n) = pi^2 c (t + s) / (2 r)
+// reaches the best factor found. Held against every m, n up to 300 on
+// plates whose minimum lies far inside that range, with [D] of every shape
+// the proof allows (D12 + 2 D66 negative too) and loads of every sign.
+TEST(OrthotropicBuckling, StopsOnlyWhereNoSmallerFactorCanLie) {
+  std::mt19937 random(28);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int checked = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const double d11 = 0.2 + 20 * unit(random), d22 = 0.2 + 20 * unit(random);
+    const double root = std::sqrt(d11 * d22);
+    BendingStiffness d;
+    d.d11 = static_cast<float>(d11);
+    d.d22 = static_cast<float>(d22);
+    d.d12 = static_cast<float>((-0.8 + 1.6 * unit(random)) * root);
+    d.d66 = static_cast<float>((0.02 + unit(random)) * root);
+    const Plate plate{static_cast<float>(0.2 + 5 * unit(random)),
+                      static_cast<float>(0.2 + 5 * unit(random))};
+    InPlaneLoads loads;
+    loads.nxx = static_cast<float>(-2 + 3 * unit(random));
+    loads.nyy = static_cast<float>(-2 + 3 * unit(random));
+    const Buckling got = orthotropic_buckling(d, plate, loads);
+    if (got.status == BucklingStatus::not_stiff) continue;
+
+    double best = std::numeric_limits<double>::infinity();
+    int best_m = 0, best_n = 0;
+    const double a = plate.a, b = plate.b, p = -double(loads.nxx), q = -double(loads.nyy);
+    const double h = double(d.d12) + 2 * double(d.d66);
+    for (int m = 1; m <= 300; ++m) {
+      for (int n = 1; n <= 300; ++n) {
+        const double t = (m / a) * (m / a), s = (n / b) * (n / b);
+        const double denominator = p * t + q * s;
+        if (!(denominator > 0)) continue;
+        const double factor = kPiSquared *
+                              (double(d.d11) * t * t + 2 * h * t * s + double(d.d22) * s * s) /
+                              denominator;
+        if (factor < best) {
+          best = factor;
+          best_m = m;
+          best_n = n;
+        }
+      }
+    }
+    SCOPED_TRACE(trial);
+    if (best_m == 0) {
+      EXPECT_EQ(got.status, BucklingStatus::no_buckling);
+      continue;
+    }
+    // The brute force's minimum must not sit at its own edge.
+    ASSERT_LT(best_m, 150);
+    ASSERT_LT(best_n, 150);
+    ASSERT_EQ(got.status, BucklingStatus::ok);
+    EXPECT_EQ(got.factor, static_cast<float>(best));
+    EXPECT_EQ(got.m, best_m);
+    EXPECT_EQ(got.n, best_n);
+    ++checked;
+  }
+  EXPECT_GT(checked, 200);
+}
+
+TEST(RitzBuckling, AgreesWithTheClosedFormWithoutCoupling) {
+  const struct {
+    const char* what;
+    BendingStiffness d;
+    Plate plate;
+    InPlaneLoads loads;
+  } cases[] = {
+      {"square, Nxx", kIsotropic, {1, 1}, {-1, 0, 0}},
+      {"a = 1.5 b, Nxx", kIsotropic, {1.5f, 1}, {-1, 0, 0}},
+      {"biaxial, long plate", kIsotropic, {3, 1}, {-1, -0.5f, 0}},
+      {"Nxx with Nyy in tension", kIsotropic, {1, 1}, {-1, 1, 0}},
+      {"orthotropic, a = 4 b", {10, 0.3f, 0, 1, 0, 0.35f}, {4, 1}, {-1, 0, 0}},
+      // A cross-ply laminate in mm and N/mm: a 500 x 125 mm panel.
+      {"[0/90/0/90]s", laminate_d({0, 90, 0, 90}), {500, 125}, {-100, -12.5f, 0}},
+      {"[0/90/0/90]s across", laminate_d({0, 90, 0, 90}), {125, 500}, {-30, -100, 0}},
+      // Many half-waves along a long plate: the series grows to hold them.
+      {"a = 20 b", kIsotropic, {20, 1}, {-1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Buckling closed = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::orthotropic});
+    const Buckling ritz = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::ritz});
+    ASSERT_EQ(closed.status, BucklingStatus::ok);
+    ASSERT_EQ(ritz.status, BucklingStatus::ok);
+    EXPECT_NEAR(ritz.factor, closed.factor, 1e-6 * closed.factor);
+    EXPECT_EQ(ritz.m, closed.m);
+    EXPECT_EQ(ritz.n, closed.n);
+  }
+}
+
+TEST(RitzBuckling, ShearOfAnIsotropicSquarePlate) {
+  // The shear buckling coefficient of a simply supported square plate,
+  // N = k pi^2 D / b^2 with k = 9.3245 (the 9.34 often quoted is an early,
+  // coarser figure); the series approaches it from above. Either sign of
+  // shear buckles it alike.
+  for (float nxy : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(nxy);
+    const Buckling b = plate_buckling(kIsotropic, {1, 1}, {0, 0, nxy}, {BucklingMethod::ritz});
+    ASSERT_EQ(b.status, BucklingStatus::ok);
+    const double k = b.factor / kPiSquared;
+    EXPECT_GT(k, 9.3245);
+    EXPECT_LT(k, 9.3245 * 1.001);
+    EXPECT_EQ(b.m, 1);
+    EXPECT_EQ(b.n, 1);
+  }
+  // More terms come closer.
+  const Buckling coarse = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 6});
+  const Buckling fine = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 16});
+  EXPECT_LT(fine.factor, coarse.factor);
+  // No load, or tension alone, does not buckle it.
+  EXPECT_EQ(plate_buckling(kIsotropic, {1, 1}, {0, 0, 0}, {BucklingMethod::ritz}).status,
+            BucklingStatus::no_buckling);
+  EXPECT_EQ(plate_buckling(kIsotropic, {1, 1}, {3, 1, 0}, {BucklingMethod::ritz}).status,
+            BucklingStatus::no_buckling);
+}
+
+TEST(RitzBuckling, AngledPliesMakeTheClosedFormUnconservative) {
+  // [45/-45]s carbon/epoxy (1 mm thick), a 200 mm square plate under Nxx:
+  // D16 and D26 lower the buckling load that the closed form, which leaves
+  // them out, overstates.
+  const BendingStiffness d = laminate_d({45, -45});
+  ASSERT_GT(d.d16, 0.2f * d.d11);
+  const Plate plate{200, 200};
+  const InPlaneLoads loads{-1, 0, 0};
+  const Buckling closed = plate_buckling(d, plate, loads, {BucklingMethod::orthotropic});
+  const Buckling ritz = plate_buckling(d, plate, loads, {BucklingMethod::ritz});
+  ASSERT_EQ(closed.status, BucklingStatus::ok);
+  ASSERT_EQ(ritz.status, BucklingStatus::ok);
+  EXPECT_GT(closed.factor, 1.2f * ritz.factor);
+  // With the sign of the angles reversed the bending-twisting coupling
+  // changes sign and the plate buckles at the same load: the mode mirrors.
+  const Buckling mirrored =
+      plate_buckling(laminate_d({-45, 45}), plate, loads, {BucklingMethod::ritz});
+  EXPECT_FLOAT_EQ(mirrored.factor, ritz.factor);
+  // Under shear it does not: one sign of Nxy works with the coupling, the
+  // other against it.
+  const Buckling plus = plate_buckling(d, plate, {0, 0, 1}, {BucklingMethod::ritz});
+  const Buckling minus = plate_buckling(d, plate, {0, 0, -1}, {BucklingMethod::ritz});
+  EXPECT_GT(std::max(plus.factor, minus.factor), 1.5f * std::min(plus.factor, minus.factor));
+}
+
+TEST(RitzBuckling, ThePlateSeenAcrossBucklesAlike) {
+  // Exchanging x and y exchanges a and b, Nxx and Nyy, D11 and D22, D16 and
+  // D26 (Nxy and D12, D66 stay): the same plate, its half-waves exchanged.
+  // A term of the coupling put on the wrong side or with the wrong sign
+  // breaks the symmetry.
+  const BendingStiffness d{590, 250, 335, 300, 120, 485};
+  const BendingStiffness across{d.d22, d.d12, d.d26, d.d11, d.d16, d.d66};
+  const struct {
+    Plate plate;
+    InPlaneLoads loads;
+  } cases[] = {
+      {{200, 150}, {-1, -0.3f, 0.4f}}, {{500, 125}, {-1, 0.2f, -0.5f}}, {{300, 300}, {0, 0, 1}}};
+  for (const auto& c : cases) {
+    const Buckling b = plate_buckling(d, c.plate, c.loads, {BucklingMethod::ritz});
+    const Buckling t =
+        plate_buckling(across, {c.plate.b, c.plate.a}, {c.loads.nyy, c.loads.nxx, c.loads.nxy},
+                       {BucklingMethod::ritz});
+    ASSERT_EQ(b.status, BucklingStatus::ok);
+    ASSERT_EQ(t.status, BucklingStatus::ok);
+    EXPECT_NEAR(t.factor, b.factor, 1e-5 * b.factor);
+    EXPECT_EQ(t.m, b.n);
+    EXPECT_EQ(t.n, b.m);
+  }
+}
+
+TEST(Buckling, MethodNamesAndStiffnessFromAbd) {
+  EXPECT_EQ(buckling_method_name(BucklingMethod::orthotropic), "orthotropic");
+  EXPECT_EQ(buckling_method_named("ritz"), BucklingMethod::ritz);
+  EXPECT_EQ(buckling_method_named("orthotropic"), BucklingMethod::orthotropic);
+  EXPECT_FALSE(buckling_method_named("Ritz"));
+  EXPECT_FALSE(buckling_method_named(""));
+  EXPECT_EQ(buckling_status_text(BucklingStatus::no_buckling), "no buckling");
+  Matrix1<float, 6, 6> abd;
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) abd(i, j) = static_cast<float>(10 * i + j);
+  }
+  const BendingStiffness d = bending_stiffness(abd);
+  EXPECT_EQ(d.d11, 44);
+  EXPECT_EQ(d.d12, 45);
+  EXPECT_EQ(d.d16, 46);
+  EXPECT_EQ(d.d22, 55);
+  EXPECT_EQ(d.d26, 56);
+  EXPECT_EQ(d.d66, 66);
+}
+
+}  // namespace
+}  // namespace quarven
