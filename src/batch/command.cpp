@@ -37,8 +37,9 @@ constexpr const char* kUsage =
     "\n"
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
-    "envelope (e.g. Nxx-Nyy), name. Exit status: 0 every row analysed, 1 some rows\n"
-    "are errors, 2 usage error or unusable files.\n";
+    "envelope (e.g. Nxx-Nyy), name; plate_a, plate_b (a plate's sides: its\n"
+    "buckling under Nxx, Nyy, Nxy), buckling (orthotropic or ritz). Exit status:\n"
+    "0 every row analysed, 1 some rows are errors, 2 usage error or unusable files.\n";
 
 struct Options {
   std::string table = "-";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/progress_line.h"
+#include "tables/row_buckling.h"
 #include "tables/table_run.h"
 
 namespace quarven::batch {
@@ -15,10 +16,11 @@ namespace {
 // made into its line on the worker thread, the lines written in table order.
 class ResultTableSink : public tables::RowSink {
  public:
-  ResultTableSink(std::ostream& out, size_t input_columns, CsvDialect dialect, int threads,
-                  ProgressLine& progress, RunSummary& summary)
+  ResultTableSink(std::ostream& out, size_t input_columns, bool buckling, CsvDialect dialect,
+                  int threads, ProgressLine& progress, RunSummary& summary)
       : out_(out),
         input_columns_(input_columns),
+        buckling_(buckling),
         dialect_(dialect),
         scratch_(static_cast<size_t>(std::max(threads, 1))),
         progress_(progress),
@@ -36,6 +38,7 @@ class ResultTableSink : public tables::RowSink {
                                                   : std::string_view());
     }
     tables::write_row_fields(result.values, dialect_, s.texts);
+    if (buckling_) tables::append_buckling_fields(result.values.buckling, dialect_, s.texts);
     for (const std::string& text : s.texts) s.fields.push_back(text);
     row.output.clear();
     append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
@@ -64,6 +67,7 @@ class ResultTableSink : public tables::RowSink {
   };
   std::ostream& out_;
   size_t input_columns_;
+  bool buckling_;  // the table has a plate column: the buckling columns follow
   CsvDialect dialect_;
   std::vector<Scratch> scratch_;
   ProgressLine& progress_;
@@ -90,11 +94,16 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   std::string text;
   std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
   names.insert(names.end(), tables::kResultColumns.begin(), tables::kResultColumns.end());
+  const bool buckling = tables::has_plate_columns(columns);
+  if (buckling) {
+    names.insert(names.end(), tables::kBucklingColumns.begin(), tables::kBucklingColumns.end());
+  }
   append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
   out << text;
 
   ProgressLine progress(errors, settings.progress, settings.table_bytes);
-  ResultTableSink sink(out, columns.count, summary.dialect, settings.threads, progress, summary);
+  ResultTableSink sink(out, columns.count, buckling, summary.dialect, settings.threads, progress,
+                       summary);
   tables::analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
                        settings.threads, sink);
   progress.clear();

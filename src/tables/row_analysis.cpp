@@ -294,9 +294,25 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
                      std::to_string(columns_.count)};
     }
     read_row(reader, materials_, p);
+    std::optional<PlateRequest> plate;
+    std::string plate_error;
+    if (!read_plate_request(reader.number(Input::plate_a, "plate_a"),
+                            reader.number(Input::plate_b, "plate_b"), reader.field(Input::buckling),
+                            plate, plate_error)) {
+      throw RowError{plate_error};
+    }
+    // The plate buckles under the row's in-plane loads, whichever analysis
+    // the row asks for.
+    const InPlaneLoads plate_loads{p.unit_loads(1), p.unit_loads(2), p.unit_loads(3)};
+    const auto analyse_plate = [&] {
+      if (plate && !analyse_row_plate(*plate, p.abd, plate_loads, out.buckling, plate_error)) {
+        throw RowError{plate_error};
+      }
+    };
     const auto envelope = reader.field(Input::envelope);
     if (!envelope || trimmed_cell(*envelope).empty()) {
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
+      analyse_plate();
       out.constants = membrane_constants(p);
       out.has_constants = true;
       out.analysed = true;
@@ -323,6 +339,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     p.envelope_second = second;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) p.unit_loads(j) = 0;
     const EnvelopeSolution s = solve_envelope_in_place(p);
+    analyse_plate();
     out.constants = membrane_constants(p);
     out.has_constants = true;
     out.analysed = true;

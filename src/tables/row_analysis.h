@@ -14,6 +14,7 @@
 #include "problem/load_case.h"
 #include "problem/problem.h"
 #include "records/csv.h"
+#include "tables/row_buckling.h"
 #include "tables/table_columns.h"
 
 namespace quarven::tables {
@@ -45,6 +46,8 @@ struct RowValues {
   bool has_axis_factors = false;  // an envelope row that fails under load
   float first_plus = 0, first_minus = 0, second_plus = 0, second_minus = 0;
   std::string envelope_file;  // as the envelope_file column names it
+
+  RowBuckling buckling;  // of a row that gives a plate
 
   // Makes the row an error with nothing else in it.
   void fail(std::string message);

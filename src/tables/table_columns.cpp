@@ -19,7 +19,10 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "service_temperature",
     "moisture",
     "envelope",
-    "name"};
+    "name",
+    "plate_a",
+    "plate_b",
+    "buckling"};
 
 }  // namespace
 

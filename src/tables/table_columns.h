@@ -26,6 +26,9 @@ enum class Input {
   moisture,
   envelope,
   name,
+  plate_a,  // the plate's buckling (tables/row_buckling.h)
+  plate_b,
+  buckling,
   count
 };
 
@@ -74,9 +77,11 @@ constexpr ResultKind result_kind(size_t column) {
   }
 }
 
-// Whether an input column holds a number: a load, a temperature, the moisture.
+// Whether an input column holds a number: a load, a temperature, the
+// moisture, a side of the plate.
 constexpr bool is_number_column(Input column) {
-  return column >= Input::nxx && column <= Input::moisture;
+  return (column >= Input::nxx && column <= Input::moisture) || column == Input::plate_a ||
+         column == Input::plate_b;
 }
 
 struct TableColumns {

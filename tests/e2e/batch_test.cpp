@@ -300,6 +300,58 @@ TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {
   }
 }
 
+TEST(Batch, PlateColumnsAddTheBucklingColumnsAndTheirErrors) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string table =
+      "layup,Nxx,Nyy,Nxy,plate_a,plate_b,buckling,envelope\n"
+      "[0/±45/90]s,-1,-0.125,,500,125,,\n"
+      "[45/-45]s,-1,,,200,200,orthotropic,\n"
+      "[45/-45]s,-1,,,200,200,Ritz,\n"
+      "[45/-45]s,,,1,200,200,ritz,\n"
+      "[0/90]s,1,1,,100,100,,\n"
+      "[0/90]s,-1,,,,,,\n"
+      "[0/90]s,-1,,,100,100,,Nxx-Nyy\n"
+      "[0/90]s,-1,,,100,,,\n"
+      "[0/90]s,-1,,,0,100,,\n"
+      "[0/90]s,-1,,,,,ritz,\n"
+      "[0/90]s,-1,,,1,1,euler,\n";
+  const RunResult run = run_batch(folder, {}, table);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "quarven-batch: 4 of 11 rows are errors\n");
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 12u);
+  EXPECT_EQ(records[0], "layup,Nxx,Nyy,Nxy,plate_a,plate_b,buckling,envelope," + kResultHeader +
+                            ",buckling_factor,buckling_m,buckling_n,buckling_status");
+  // The last five fields: status and the four buckling columns.
+  std::vector<std::string> tails;
+  for (size_t i = 1; i < records.size(); ++i) {
+    size_t at = records[i].size();
+    for (int commas = 0; commas < 5; ++commas) at = records[i].rfind(',', at - 1);
+    tails.push_back(records[i].substr(at + 1));
+  }
+  const std::vector<std::string> expected = {
+      "ok,10.1763735,2,1,ok",
+      "ok,0.9877689,1,1,ok",
+      // D16 and D26 lower the load the closed form gives by a fifth.
+      "ok,0.7815885,1,1,ok",
+      // Shear alone buckles the plate only in the Ritz series.
+      "ok,0.98524046,1,1,ok",
+      "ok,,,,no buckling",
+      "ok,,,,",
+      // An envelope row buckles under the loads it gives.
+      "ok,2.3299582,1,1,ok",
+      "error: plate_b: missing (plate_a is given),,,,",
+      "error: plate_a: not a positive length,,,,",
+      "error: buckling: no plate (plate_a and plate_b empty),,,,",
+      "error: buckling: 'euler' is not orthotropic or ritz,,,,",
+  };
+  EXPECT_EQ(tails, expected);
+  // A table without a plate column keeps its columns as they were.
+  const RunResult plain = run_batch(folder, {}, "layup,Nxx,buckling\n[0/90]s,1,ritz\n");
+  EXPECT_EQ(split_records(plain.output)[0], "layup,Nxx,buckling," + kResultHeader);
+}
+
 TEST(Batch, TablesThatCannotBeUsedStopTheRunWithoutOutput) {
   const struct {
     const char* name;
