@@ -47,8 +47,8 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   if (cases_in == nullptr) return 2;
   std::vector<LoadCase> cases;
   std::optional<CsvDialect> dialect = o.dialect;
-  if (!read_cases(*cases_in, table == "-" ? "standard input" : table, o.criterion, dialect, cases,
-                  err)) {
+  if (!read_cases(*cases_in, table == "-" ? "standard input" : table, o.criterion,
+                  o.settings.plate.has_value(), dialect, cases, err)) {
     return 2;
   }
 
@@ -60,7 +60,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   s.stop = io.stop;
 
   try {
-    search::check_cases(o.family, m, cases);
+    search::check_cases(o.family, m, cases, s);
   } catch (const InvalidProblem& fault) {
     err << kName << fault.what() << '\n';
     return 2;
@@ -91,14 +91,15 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   }
 
   const bool dd = o.family.kind == search::FamilyKind::dd;
-  const std::vector<std::string> names = design_header(dd);
+  const bool plate = s.plate.has_value();
+  const std::vector<std::string> names = design_header(dd, plate);
   // The results in the convention of the cases table.
   const CsvDialect used = dialect.value_or(kCommaCsv);
   std::string text;
   append_csv_record(text, names, used);
   std::vector<std::vector<std::string>> rows;
   for (const search::Design& d : result.designs) {
-    rows.push_back(row_fields(d, dd, cases, used));
+    rows.push_back(row_fields(d, dd, plate, cases, used));
     append_csv_record(text, rows.back(), used);
   }
   if (!write_results(o, text, out, err)) return 2;

@@ -26,7 +26,7 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 }
 
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
-                std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
+                bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
                 std::ostream& err) {
   CsvReader reader(table, {}, dialect);
   CsvRecord record;
@@ -44,6 +44,11 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
   if (!tables::read_header(record.fields, columns, error, false)) {
     err << kName << table_name << ": " << error << '\n';
     return false;
+  }
+  // The case's checks: a column of the design's own, beside the table columns.
+  std::optional<size_t> check_at;
+  for (size_t i = 0; i < record.fields.size(); ++i) {
+    if (folded_cell(record.fields[i]) == "check") check_at = i;
   }
   long row = 0;
   while (reader.next(record)) {
@@ -66,6 +71,22 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
                      !trimmed_cell(record.fields[*criterion_at]).empty();
     if (!own) load_case.criterion = criterion_number(criterion, error);
+    const std::string check =
+        check_at && *check_at < record.fields.size() ? folded_cell(record.fields[*check_at]) : "";
+    if (check == "strength") {
+      load_case.check_buckling = false;
+    } else if (check == "buckling") {
+      load_case.check_strength = false;
+    } else if (!check.empty() && check != "both") {
+      err << kName << table_name << ": row " << row << ": check: '" << check
+          << "' is not strength, buckling or both\n";
+      return false;
+    }
+    if (!plate && check == "buckling") {
+      err << kName << table_name << ": row " << row << ": check: buckling needs --plate A,B\n";
+      return false;
+    }
+    if (!plate) load_case.check_buckling = false;
     cases.push_back(std::move(load_case));
   }
   if (cases.empty()) {

@@ -23,8 +23,11 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 // The load cases of a table, with the table commands' columns; a case
 // without a criterion of its own takes `criterion`. `dialect` is the table's
 // separator and decimal mark when given, else found from its header and set.
+// A column `check` (strength, buckling or both; empty: both with a plate,
+// strength without) says what each case is checked for; buckling needs a
+// plate (`plate`).
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
-                std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
+                bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
                 std::ostream& err);
 
 // The laminates of a list family: a 'layup' column, or one code a line.

@@ -50,7 +50,8 @@ int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& e
     dialect = reader.dialect();
     if (names.empty()) {
       names = record.fields;
-      if (names != design_header(false) && names != design_header(true)) {
+      if (names != design_header(false) && names != design_header(true) &&
+          names != design_header(false, true) && names != design_header(true, true)) {
         err << kName << input << ": not a results table of quarven-design\n";
         return 2;
       }

@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "  --material N       the material of every ply (default: 1)\n"
     "  --criterion C      for cases without their own (default: tsai-wu)\n"
     "  --required F       the factor every case must reach (default: 1)\n"
+    "  --plate A,B        check buckling too: a simply supported plate A along x, B along y\n"
+    "  --buckling M       orthotropic (default) or ritz (slower)\n"
     "  --plies RANGE      ply counts searched, N or MIN-MAX (default: 4-24)\n"
     "  --top K            the K best laminates of each ply count (default: 1)\n"
     "  --family F         quad (default), dd or list\n"
@@ -42,7 +44,8 @@ constexpr const char* kUsage =
     "  --help, --version\n"
     "\n"
     "Case columns (any order, any case): Nxx, Nyy, Nxy, Mxx, Myy, Mxy,\n"
-    "stress_free_temperature, service_temperature, moisture, criterion, name.\n"
+    "stress_free_temperature, service_temperature, moisture, criterion, name,\n"
+    "check (strength, buckling or both; default both with --plate).\n"
     "Exit status: 0 a laminate meets the required factor, 1 none does, 2 usage,\n"
     "material or case errors.\n";
 
@@ -141,6 +144,20 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       if (!read_real(v, o.required) || !(o.required > 0)) {
         return refuse("needs a factor above 0 such as 1.5");
       }
+    } else if (arg == "--plate") {
+      if (!value()) return false;
+      const size_t comma = v.find(',');
+      float a = 0, b = 0;
+      if (comma == std::string::npos || !read_real(v.substr(0, comma), a) ||
+          !read_real(v.substr(comma + 1), b) || !(a > 0) || !(b > 0)) {
+        return refuse("needs the plate's two sides A,B, both positive, such as 500,125");
+      }
+      o.settings.plate = Plate{a, b};
+    } else if (arg == "--buckling") {
+      if (!value()) return false;
+      const std::optional<BucklingMethod> method = buckling_method_named(v);
+      if (!method) return refuse("is not orthotropic or ritz");
+      o.settings.buckling_method = *method;
     } else if (arg == "--plies") {
       if (!value()) return false;
       if (!read_range(v, o.family.min_plies, o.family.max_plies)) {

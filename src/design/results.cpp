@@ -7,20 +7,27 @@
 
 namespace quarven::design {
 
-std::vector<std::string> row_fields(const search::Design& d, bool dd,
+std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate,
                                     const std::vector<LoadCase>& cases, CsvDialect dialect) {
   auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
   const bool failure = d.outcome == search::Outcome::failure;
-  // In the order of design_columns(dd).
+  const bool ply_fails = failure && !d.buckling_critical;
+  const bool buckles = failure && d.buckling_critical;
+  // In the order of design_columns(dd, plate).
   std::vector<std::string> f = {std::to_string(d.plies),
                                 std::to_string(d.rank),
                                 d.code,
                                 real_text(d.thickness),
                                 failure ? real_text(d.load_factor) : "",
-                                cases[static_cast<size_t>(d.critical_case)].name,
-                                failure ? std::to_string(d.critical_ply) : "",
-                                failure ? std::string(failure_mode_name(d.failure_mode)) : "",
-                                d.meets ? "yes" : "no"};
+                                cases[static_cast<size_t>(d.critical_case)].name};
+  if (plate) {
+    f.push_back(d.buckling_critical ? "buckling" : "strength");
+    f.push_back(buckles ? std::to_string(d.buckling_m) : "");
+    f.push_back(buckles ? std::to_string(d.buckling_n) : "");
+  }
+  f.push_back(ply_fails ? std::to_string(d.critical_ply) : "");
+  f.push_back(ply_fails ? std::string(failure_mode_name(d.failure_mode)) : "");
+  f.push_back(d.meets ? "yes" : "no");
   if (dd) {
     f.push_back(real_text(d.phi));
     f.push_back(real_text(d.psi));

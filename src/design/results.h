@@ -17,7 +17,8 @@
 namespace quarven::design {
 
 // The fields of a reported laminate's row.
-std::vector<std::string> row_fields(const search::Design& d, bool dd,
+// `plate`: the search checked buckling too (critical_check, buckling_m, buckling_n).
+std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate,
                                     const std::vector<LoadCase>& cases, CsvDialect dialect);
 
 // The closing line on `err` from a results table's rows, and the exit status:

@@ -16,6 +16,10 @@ struct LoadCase {
   float stress_free_temperature = 0;  // degrees
   float service_temperature = 0;      // degrees
   float moisture = 0;                 // moisture change, percent
+  // What the design search checks the case for when a plate is given:
+  // first-ply failure, buckling, or both; without a plate, strength alone.
+  bool check_strength = true;
+  bool check_buckling = true;
 };
 
 }  // namespace quarven

@@ -4,10 +4,15 @@
 
 namespace quarven {
 
-std::vector<DesignColumn> design_columns(bool double_double) {
+std::vector<DesignColumn> design_columns(bool double_double, bool plate) {
   using enum DesignColumn;
-  std::vector<DesignColumn> columns = {
-      plies, rank, layup, thickness, load_factor, critical_case, critical_ply, failure_mode, meets};
+  std::vector<DesignColumn> columns = {plies, rank, layup, thickness, load_factor, critical_case};
+  if (plate) {
+    columns.push_back(critical_check);
+    columns.push_back(buckling_m);
+    columns.push_back(buckling_n);
+  }
+  for (DesignColumn column : {critical_ply, failure_mode, meets}) columns.push_back(column);
   if (double_double) {
     columns.push_back(phi);
     columns.push_back(psi);
@@ -18,16 +23,17 @@ std::vector<DesignColumn> design_columns(bool double_double) {
 
 // By the enumerator's value.
 constexpr std::string_view kNames[] = {
-    "plies",        "rank",         "layup", "thickness", "load_factor", "critical_case",
-    "critical_ply", "failure_mode", "meets", "phi",       "psi",         "status"};
+    "plies",         "rank",         "layup",          "thickness",  "load_factor",
+    "critical_case", "critical_ply", "failure_mode",   "meets",      "phi",
+    "psi",           "status",       "critical_check", "buckling_m", "buckling_n"};
 
 std::string_view design_column_name(DesignColumn column) {
   return kNames[static_cast<size_t>(column)];
 }
 
-std::vector<std::string> design_header(bool double_double) {
+std::vector<std::string> design_header(bool double_double, bool plate) {
   std::vector<std::string> names;
-  for (DesignColumn column : design_columns(double_double)) {
+  for (DesignColumn column : design_columns(double_double, plate)) {
     names.emplace_back(design_column_name(column));
   }
   return names;

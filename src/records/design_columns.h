@@ -23,15 +23,22 @@ enum class DesignColumn {
   phi,    // double-double families only
   psi,    // double-double families only
   status,
+  // With a plate: "strength" or "buckling", which sets the factor, and the
+  // buckling mode's half-waves of a buckling-critical row.
+  critical_check,
+  buckling_m,
+  buckling_n,
 };
 
-// The columns of a results table; phi and psi for a double-double family alone.
-std::vector<DesignColumn> design_columns(bool double_double);
+// The columns of a results table; phi and psi for a double-double family
+// alone; critical_check, buckling_m and buckling_n after critical_case for a
+// search with a plate.
+std::vector<DesignColumn> design_columns(bool double_double, bool plate = false);
 
 std::string_view design_column_name(DesignColumn column);
 
 // The header line's names.
-std::vector<std::string> design_header(bool double_double);
+std::vector<std::string> design_header(bool double_double, bool plate = false);
 
 // Where the column stands in a results table of either kind, by its position
 // in `header`; nothing when the header lacks it.

@@ -8,6 +8,7 @@
 #include "analysis/problem_input.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion_resultants.h"
+#include "search/plate_check.h"
 
 namespace quarven::search {
 
@@ -96,6 +97,20 @@ float Evaluator::evaluate(float threshold, int& critical) {
     const LoadCase& lc = c_.cases[static_cast<size_t>(i)];
     const int t = c_.temperature_of[static_cast<size_t>(i)];
     const int m = c_.moisture_of[static_cast<size_t>(i)];
+    if (checks_buckling(c_, lc)) {
+      Buckling buckling;
+      const float key = buckling_key(c_, lc, p.abd, buckling);
+      if (key < smallest || (key == smallest && i < critical)) {
+        smallest = key;
+        critical = i;
+      }
+      if (smallest < threshold) {
+        std::rotate(order_.begin(), order_.begin() + static_cast<long>(o),
+                    order_.begin() + static_cast<long>(o) + 1);
+        return smallest;
+      }
+    }
+    if (!lc.check_strength && c_.plate) continue;
     p.criterion = lc.criterion;
     // The residual stresses depend on the changes alone: cases that share
     // them share one analysis.

@@ -3,6 +3,7 @@
 // shares.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "mechanics/laminate_sums.h"
@@ -42,6 +43,9 @@ struct Context {
   // z(1..n+1) and the total thickness of a stack of n plies of the family's material.
   std::vector<std::vector<float>> z;
   std::vector<float> thickness;
+  // The plate of the buckling check, when given, and its method.
+  std::optional<Plate> plate;
+  BucklingMethod buckling_method = BucklingMethod::orthotropic;
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

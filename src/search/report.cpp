@@ -1,11 +1,13 @@
 #include "search/report.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
 #include "analysis/outcome.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "search/plate_check.h"
 
 namespace quarven::search {
 
@@ -24,6 +26,7 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
   float smallest = kInfinity;
   for (size_t i = 0; i < c.cases.size(); ++i) {
     const LoadCase& lc = c.cases[i];
+    const bool strength = lc.check_strength || !c.plate;
     LaminateProblem& r = *p;
     fill_materials(r, c.materials);
     put_layup(plies, r);
@@ -32,19 +35,44 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     r.stress_free_temperature = lc.stress_free_temperature;
     r.service_temperature = lc.service_temperature;
     r.delta_moisture = lc.moisture;
+    // A case checked for buckling alone is still analysed, for the
+    // laminate's [ABD] and thickness; its strength does not count.
     const GivenLoadsSolution s = solve_given_loads_in_place(r);
     design.thickness = r.total_thickness;
     const Outcome outcome = s.outcome;
-    if (outcome == Outcome::no_failure) design.no_failure_cases.push_back(static_cast<int>(i));
-    const float key = quarven::ranking_key(outcome, s.load_factor);
-    if (key < smallest || (i == 0 && key == smallest)) {
-      smallest = key;
-      design.critical_case = static_cast<int>(i);
-      design.outcome = outcome;
-      design.load_factor = s.load_factor;
-      design.critical_ply = s.critical_ply;
-      design.failure_mode = s.failure_mode;
+    float case_key = kInfinity;
+    if (strength) {
+      const float key = quarven::ranking_key(outcome, s.load_factor);
+      case_key = key;
+      if (key < smallest || (i == 0 && key == smallest)) {
+        smallest = key;
+        design.critical_case = static_cast<int>(i);
+        design.outcome = outcome;
+        design.load_factor = s.load_factor;
+        design.critical_ply = s.critical_ply;
+        design.failure_mode = s.failure_mode;
+        design.buckling_critical = false;
+      }
     }
+    if (checks_buckling(c, lc)) {
+      Buckling b;
+      const float key = buckling_key(c, lc, r.abd, b);
+      case_key = std::min(case_key, key);
+      if (key < smallest || (i == 0 && !strength && key == smallest)) {
+        smallest = key;
+        design.critical_case = static_cast<int>(i);
+        design.outcome = key == kInfinity    ? Outcome::no_failure
+                         : key == -kInfinity ? Outcome::fails_without_load
+                                             : Outcome::failure;
+        design.load_factor = key == kInfinity || key == -kInfinity ? 0 : key;
+        design.critical_ply = 0;
+        design.failure_mode = 0;
+        design.buckling_critical = true;
+        design.buckling_m = b.m;
+        design.buckling_n = b.n;
+      }
+    }
+    if (case_key == kInfinity) design.no_failure_cases.push_back(static_cast<int>(i));
   }
   design.meets = design.outcome == Outcome::no_failure ||
                  (design.outcome == Outcome::failure && design.load_factor >= required);

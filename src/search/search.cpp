@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "search/plate_check.h"
 #include "search/ply_kinds.h"
 #include "search/report.h"
 #include "search/runner.h"
@@ -19,8 +20,19 @@ bool cases_have_moments(const std::vector<LoadCase>& cases) {
 }
 
 void check_cases(const Family& family, const Materials& materials,
-                 const std::vector<LoadCase>& cases) {
-  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}};
+                 const std::vector<LoadCase>& cases, const Settings& settings) {
+  Context c{family,
+            materials,
+            cases,
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            settings.plate,
+            settings.buckling_method};
   report(c,
          family.kind == FamilyKind::list ? family.layups.front()
                                          : std::vector<LayupPly>{{family.material, 0}},
@@ -29,12 +41,27 @@ void check_cases(const Family& family, const Materials& materials,
 
 SearchResult run_search(const Family& family, const Materials& materials,
                         const std::vector<LoadCase>& cases, const Settings& settings) {
-  check_cases(family, materials, cases);
-  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}};
+  check_cases(family, materials, cases, settings);
+  Context c{family,
+            materials,
+            cases,
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            settings.plate,
+            settings.buckling_method};
   index_changes(c);
   SearchResult result;
-  const bool compositions =
-      family.kind == FamilyKind::quad && family.symmetric && !cases_have_moments(cases);
+  // Stacks of one composition share their membrane stiffness, not their
+  // bending stiffness: a buckling check needs every order of the plies.
+  bool buckling = false;
+  for (const LoadCase& lc : cases) buckling = buckling || checks_buckling(c, lc);
+  const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
+                            !cases_have_moments(cases) && !buckling;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);

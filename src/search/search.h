@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/buckling.h"
 #include "analysis/outcome.h"
 #include "layup/layup_code.h"
 #include "problem/load_case.h"
@@ -56,7 +58,12 @@ struct Settings {
   int threads = 1;
   int part = 1;  // searches the part-th of `parts` disjoint slices of the family
   int parts = 1;
-  float required = 1;                       // the factor every case must reach
+  float required = 1;  // the factor every case must reach
+  // The plate every laminate is also checked for buckling as, under the
+  // cases that check buckling: a laminate's factor is then the smallest of
+  // its strength and buckling factors.
+  std::optional<Plate> plate;
+  BucklingMethod buckling_method = BucklingMethod::orthotropic;
   const std::atomic<bool>* stop = nullptr;  // set to end the search early
   // Called on the calling thread a few times a second while the search runs:
   // the laminates analysed so far and the share of the work done (0..1).
@@ -76,6 +83,10 @@ struct Design {
   Outcome outcome = Outcome::failure;  // of the critical case
   float load_factor = 0;               // the smallest over the cases, of a failure
   int critical_case = 0;               // 0-based index into the cases
+  // The critical case's buckling rather than its strength sets the factor;
+  // the mode's half-waves then.
+  bool buckling_critical = false;
+  int buckling_m = 0, buckling_n = 0;
   int critical_ply = 0;
   int failure_mode = 0;  // FIBER, MATRIX or SHEAR under maximum stress, else 0
   bool meets = false;
@@ -96,7 +107,7 @@ struct SearchResult {
 // Throws InvalidProblem when a case or the materials cannot be analysed at
 // all: the library's own checks, on one laminate of the family.
 void check_cases(const Family& family, const Materials& materials,
-                 const std::vector<LoadCase>& cases);
+                 const std::vector<LoadCase>& cases, const Settings& settings = {});
 
 // Runs the search (check_cases first). Throws InvalidProblem as check_cases.
 SearchResult run_search(const Family& family, const Materials& materials,

@@ -158,6 +158,55 @@ TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
             "quarven-design: no laminate of the searched ply counts meets the required factor\n");
 }
 
+// With a plate every case is checked for buckling too unless its check
+// column says otherwise; the buckling-critical rows name their check and
+// their mode, and a buckling check without a plate is refused.
+TEST(Design, PlateBucklingChecksAndTheirColumns) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("panel.csv",
+                    "name,Nxx,Nyy,check\nstrength,-10000,-375,strength\n"
+                    "buckling,-100,-12.5,\n");
+  const RunResult run = run_design(
+      folder, {"panel.csv", "--plate", "500,125", "--plies", "8-12", "--min-share", "0"});
+  ASSERT_LE(run.exit_status, 1) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0],
+            "plies,rank,layup,thickness,load_factor,critical_case,critical_check,buckling_m,"
+            "buckling_n,critical_ply,failure_mode,meets,status");
+  EXPECT_EQ(records[1], "8,1,[90/0_2/90]s,1,0.10603898,buckling,buckling,4,1,,,no,ok");
+  EXPECT_EQ(fields(records[3])[6], "strength");
+  EXPECT_EQ(fields(records[3])[7], "");
+  // Ranked by the Ritz series the same search gives lower factors.
+  const RunResult ritz = run_design(folder, {"panel.csv", "--plate", "500,125", "--plies", "8",
+                                             "--min-share", "0", "--buckling", "ritz"});
+  ASSERT_LE(ritz.exit_status, 1) << ritz.errors;
+  EXPECT_LE(std::stof(fields(split_records(ritz.output)[1])[4]), 0.10603898f);
+  // Without a plate the table is as it was.
+  const RunResult plain = run_design(folder, {"panel.csv", "--plies", "8", "--min-share", "0"});
+  EXPECT_EQ(split_records(plain.output)[0],
+            "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,"
+            "meets,status");
+  folder.write_file("only.csv", "name,Nxx,check\nb,-1,buckling\n");
+  folder.write_file("odd.csv", "name,Nxx,check\nb,-1,stiffness\n");
+  const std::pair<std::vector<std::string>, std::string> refusals[] = {
+      {{"only.csv"}, "quarven-design: only.csv: row 1: check: buckling needs --plate A,B\n"},
+      {{"odd.csv", "--plate", "1,1"},
+       "quarven-design: odd.csv: row 1: check: 'stiffness' is not strength, buckling or both\n"},
+      {{"odd.csv", "--plate", "1,0"},
+       "quarven-design: --plate 1,0: needs the plate's two sides A,B, both positive, such as "
+       "500,125\n"},
+      {{"odd.csv", "--buckling", "euler"},
+       "quarven-design: --buckling euler: is not orthotropic or ritz\n"},
+  };
+  for (const auto& [args, message] : refusals) {
+    const RunResult refused = run_design(folder, args);
+    EXPECT_EQ(refused.exit_status, 2) << message;
+    EXPECT_EQ(refused.errors, message);
+  }
+}
+
 // A cases table saved by a spreadsheet with decimal commas gives the same
 // laminates and digits, written back in its convention; and quarven-plot draws
 // the results table as the command writes it.
