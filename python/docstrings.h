@@ -153,7 +153,8 @@ table      a mapping of column name to a sequence of values (a dict of lists or
            numpy arrays, a pandas DataFrame), or the path of a CSV file; the
            columns of quarven-batch: layup (required), criterion, Nxx, Nyy, Nxy,
            Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,
-           envelope (e.g. "Nxx-Nyy"), name. Numbers are rounded once to single
+           envelope (e.g. "Nxx-Nyy"), name, plate_a, plate_b, buckling. Numbers
+           are rounded once to single
            precision, texts read as the console reads them, None is an empty cell;
            in a pandas DataFrame a missing value (NaN, None, NA) is an empty
            cell too (pandas.read_csv(path, dtype=str, keep_default_na=False)
@@ -169,6 +170,30 @@ csv_format for a CSV file: "comma" (decimal points) or "semicolon" (decimal
 Returns a dict of quarven-batch's result columns: float32 arrays for the
 reals (NaN where quarven-batch leaves the cell empty), critical_ply as
 int32 (0 for none), failure_mode, envelope_file and status as arrays of str.
-A row that cannot be analysed has status "error: ..." as in quarven-batch.)";
+A row that cannot be analysed has status "error: ..." as in quarven-batch.
+A table with a plate_a or plate_b column also gives buckling_factor
+(float32), buckling_m, buckling_n (int32, 0 for none) and buckling_status
+(str: "ok", "no buckling", or "" for a row without a plate or in error).)";
+
+inline constexpr const char* kBuckling =
+    R"(The buckling of a laminate as a simply supported plate: status "ok" or
+"no buckling"; factor (None without buckling), the multiple of the loads at
+which the plate buckles; m, n the half-waves of its mode along x and y.)";
+
+inline constexpr const char* kBucklingCall =
+    R"(buckling(laminate, a, b, loads, method="orthotropic", terms=12) -> Buckling
+
+The buckling factor of the laminate as a rectangular plate simply supported
+on all four edges, of length a along x and width b along y (the unit of the
+ply thicknesses), under the in-plane loads (Nxx, Nyy, Nxy), compression
+negative: three values, the six loads of first_ply_failure (moments unused)
+or a mapping by name. The plate bends with the laminate's [D]; [B] is left
+out.
+
+method  "orthotropic": the closed form, D16, D26 and Nxy taken as zero
+        (microseconds); "ritz": a Rayleigh-Ritz double sine series with them
+        (about a millisecond)
+terms   the fewest Ritz terms along each side (1 to 40); the series also
+        takes twice the closed form's half-waves)";
 
 }  // namespace quarven::python::doc

@@ -18,6 +18,7 @@
 #include "input/data_contents.h"
 #include "laminate.h"
 #include "materials.h"
+#include "plate_buckling.h"
 #include "records/number_text.h"
 #include "records/version.h"
 #include "table_analysis.h"
@@ -266,6 +267,37 @@ void define_module(py::module_& m) {
         py::arg("second"), py::arg("stress_free_temperature") = 0,
         py::arg("service_temperature") = py::none(), py::arg("moisture") = 0,
         py::arg("criterion") = "tsai-wu");
+  py::class_<PyBuckling>(m, "Buckling", doc::kBuckling)
+      .def_property_readonly(
+          "status",
+          [](const PyBuckling& b) { return py::str(buckling_status_text(b.result.status)); })
+      .def_property_readonly("factor",
+                             [](const PyBuckling& b) {
+                               return optional_float(b.result.status == BucklingStatus::ok,
+                                                     b.result.factor);
+                             })
+      .def_property_readonly("m",
+                             [](const PyBuckling& b) -> py::object {
+                               if (b.result.status != BucklingStatus::ok) return py::none();
+                               return py::int_(b.result.m);
+                             })
+      .def_property_readonly("n",
+                             [](const PyBuckling& b) -> py::object {
+                               if (b.result.status != BucklingStatus::ok) return py::none();
+                               return py::int_(b.result.n);
+                             })
+      .def_property_readonly(
+          "method", [](const PyBuckling& b) { return py::str(buckling_method_name(b.method)); })
+      .def("__repr__", [](const PyBuckling& b) {
+        if (b.result.status != BucklingStatus::ok)
+          return std::string("<quarven.Buckling: no buckling>");
+        char factor[kMaxNumberText];
+        return "<quarven.Buckling: factor " + std::string(write_shortest(factor, b.result.factor)) +
+               ", m " + std::to_string(b.result.m) + ", n " + std::to_string(b.result.n) + ">";
+      });
+  m.def("buckling", &plate_buckling_call, doc::kBucklingCall, py::arg("laminate"), py::arg("a"),
+        py::arg("b"), py::arg("loads"), py::arg("method") = "orthotropic",
+        py::arg("terms") = DEFAULT_RITZ_TERMS);
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
         py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
         py::arg("csv_format") = py::none());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/buckling.h"
 #include "analysis/outcome.h"
 #include "problem/problem.h"
 
@@ -21,6 +22,10 @@ void ResultColumns::resize(size_t rows, size_t expected) {
   plies_.reserve(room);
   modes_.reserve(room);
   statuses_.reserve(room);
+  buckling_factors_.reserve(room);
+  buckling_m_.reserve(room);
+  buckling_n_.reserve(room);
+  buckling_statuses_.reserve(room);
   rows_ = rows;
 }
 
@@ -41,6 +46,13 @@ void ResultColumns::store(size_t row, const tables::RowValues& v) {
   plies_.data()[row] = v.has_failure ? v.critical_ply : 0;
   modes_.data()[row] = static_cast<unsigned char>(v.has_failure ? v.failure_mode : 0);
   statuses_.data()[row] = status_code(row, v);
+  const Buckling& b = v.buckling.result;
+  const bool buckles = v.buckling.asked && b.status == BucklingStatus::ok;
+  buckling_factors_.data()[row] = buckles ? b.factor : none;
+  buckling_m_.data()[row] = buckles ? b.m : 0;
+  buckling_n_.data()[row] = buckles ? b.n : 0;
+  buckling_statuses_.data()[row] =
+      static_cast<unsigned char>(v.buckling.asked ? 1 + static_cast<int>(b.status) : 0);
   if (!v.envelope_file.empty()) {
     std::lock_guard lock(mutex_);
     envelope_files_[row] = v.envelope_file;
@@ -54,7 +66,7 @@ unsigned char ResultColumns::status_code(size_t row, const tables::RowValues& v)
   return kError;
 }
 
-py::dict ResultColumns::arrays() {
+py::dict ResultColumns::arrays(bool buckling) {
   if (stray_row_) {
     throw std::runtime_error("the result of row " + std::to_string(*stray_row_ + 1) +
                              " lies beyond the table's " + std::to_string(rows_) + " rows");
@@ -97,6 +109,24 @@ py::dict ResultColumns::arrays() {
     }
     out[name.c_str()] = array;
   }
+  if (!buckling) return out;
+  using tables::kBucklingColumns;
+  out[std::string(kBucklingColumns[0]).c_str()] = buckling_factors_.release(rows_);
+  out[std::string(kBucklingColumns[1]).c_str()] = buckling_m_.release(rows_);
+  out[std::string(kBucklingColumns[2]).c_str()] = buckling_n_.release(rows_);
+  py::array array(py::dtype("O"), std::vector<py::ssize_t>{rows});
+  auto** items = static_cast<PyObject**>(array.mutable_data());
+  const py::str ok(buckling_status_text(BucklingStatus::ok));
+  const py::str no_buckling(buckling_status_text(BucklingStatus::no_buckling));
+  for (size_t row = 0; row < rows_; ++row) {
+    const unsigned char code = buckling_statuses_.data()[row];
+    const py::str& text = code == 1 + static_cast<int>(BucklingStatus::ok)            ? ok
+                          : code == 1 + static_cast<int>(BucklingStatus::no_buckling) ? no_buckling
+                                                                                      : empty;
+    Py_XDECREF(items[row]);
+    items[row] = py::object(text).release().ptr();
+  }
+  out[std::string(kBucklingColumns[3]).c_str()] = array;
   return out;
 }
 

@@ -61,8 +61,9 @@ class ResultColumns {
   // Stores a row's results; any thread may store any row once.
   void store(size_t row, const tables::RowValues& v);
 
-  // The columns by name, in the order of the result columns.
-  py::dict arrays();
+  // The columns by name, in the order of the result columns; those of the
+  // plate's buckling after them when `buckling` (a table with a plate column).
+  py::dict arrays(bool buckling = false);
 
  private:
   // An analysed row's outcome as a number, kError for an error row, whose
@@ -74,6 +75,9 @@ class ResultColumns {
   ColumnBuffer<int> plies_;
   ColumnBuffer<unsigned char> modes_;
   ColumnBuffer<unsigned char> statuses_;
+  ColumnBuffer<float> buckling_factors_;
+  ColumnBuffer<int> buckling_m_, buckling_n_;
+  ColumnBuffer<unsigned char> buckling_statuses_;  // 0 not asked, 1 + BucklingStatus
   size_t rows_ = 0;
   std::map<size_t, std::string> envelope_files_;
   std::map<size_t, std::string> other_statuses_;

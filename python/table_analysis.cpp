@@ -14,6 +14,7 @@
 #include "records/csv.h"
 #include "result_columns.h"
 #include "tables/row_analysis.h"
+#include "tables/row_buckling.h"
 #include "tables/table_columns.h"
 #include "tables/table_options.h"
 #include "tables/table_run.h"
@@ -71,6 +72,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
                      const std::string& folder, std::optional<CsvDialect> dialect) {
   ResultColumns results;
   std::string problem;
+  bool buckling = false;
   {
     py::gil_scoped_release free;
     std::ifstream in;
@@ -89,6 +91,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
       if (!tables::read_table_header(reader, header, columns, problem)) {
         problem = path + ": " + problem;
       } else {
+        buckling = tables::has_plate_columns(columns);
         ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
@@ -96,7 +99,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
     }
   }
   if (!problem.empty()) throw py::value_error(problem);
-  return results.arrays();
+  return results.arrays(buckling);
 }
 
 // One input column of a mapping: a numpy array, a pandas column or a sequence.
@@ -194,7 +197,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
         },
         kRowsPerClaim);
   }
-  return results.arrays();
+  return results.arrays(tables::has_plate_columns(header));
 }
 
 }  // namespace

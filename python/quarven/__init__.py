@@ -4,6 +4,7 @@ See help(quarven._quarven) or docs/python.md for the whole module.
 """
 
 from ._quarven import (  # noqa: F401
+    Buckling,
     Envelope,
     FirstPlyFailure,
     Laminate,
@@ -13,6 +14,7 @@ from ._quarven import (  # noqa: F401
     __doc__,
     __version__,
     analyse_table,
+    buckling,
     envelope,
     first_ply_failure,
     read_materials,
@@ -20,6 +22,7 @@ from ._quarven import (  # noqa: F401
 )
 
 __all__ = [
+    "Buckling",
     "Envelope",
     "FirstPlyFailure",
     "Laminate",
@@ -27,6 +30,7 @@ __all__ = [
     "Materials",
     "Strengths",
     "analyse_table",
+    "buckling",
     "envelope",
     "first_ply_failure",
     "read_materials",

@@ -193,6 +193,35 @@ def envelope(
 ) -> Envelope:
     """The 2001-point first-ply failure envelope in the plane of two resultants ("Nxx", "Myy")."""
 
+class Buckling:
+    @property
+    def status(self) -> str:
+        """"ok" or "no buckling"."""
+    @property
+    def factor(self) -> Optional[float]:
+        """The multiple of the loads at which the plate buckles; None without buckling."""
+    @property
+    def m(self) -> Optional[int]:
+        """Half-waves of the mode along x (the side a)."""
+    @property
+    def n(self) -> Optional[int]:
+        """Half-waves of the mode along y (the side b)."""
+    @property
+    def method(self) -> str: ...
+
+def buckling(
+    laminate: Laminate,
+    a: Number,
+    b: Number,
+    loads: Union[Sequence[Number], npt.ArrayLike, Mapping[str, Number]],
+    method: Literal["orthotropic", "ritz"] = "orthotropic",
+    terms: int = 12,
+) -> Buckling:
+    """The laminate as a plate simply supported on four edges, a along x and b along y,
+    under lambda * (Nxx, Nyy, Nxy), compression negative: three values, six loads or a
+    mapping by name. "orthotropic": the closed form without D16, D26 and Nxy; "ritz":
+    the Rayleigh-Ritz double sine series with them (at least `terms` along each side)."""
+
 def analyse_table(
     table: Union[Mapping[str, Sequence[object]], PathLike],
     materials: MaterialsLike,
@@ -202,4 +231,5 @@ def analyse_table(
 ) -> dict[str, np.ndarray]:
     """Every row as quarven-batch analyses it, on every core, rows in input order:
     float32 reals (NaN for an empty cell), critical_ply int32, str arrays for
-    failure_mode, envelope_file, status."""
+    failure_mode, envelope_file, status; with a plate_a or plate_b column also
+    buckling_factor (float32), buckling_m, buckling_n (int32) and buckling_status (str)."""
