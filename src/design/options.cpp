@@ -102,7 +102,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       v = args[++i];
       return true;
     };
-    auto refuse = [&](const char* what) {
+    auto refuse = [&](const std::string& what) {
       err << kName << arg << " " << v << ": " << what << '\n';
       return false;
     };
@@ -134,7 +134,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
     } else if (arg == "--criterion") {
       if (!value()) return false;
       std::string why;
-      if (criterion_number(v, why) == 0) return refuse(why.c_str());
+      if (criterion_number(v, why) == 0) return refuse(why);
       o.criterion = v;
     } else if (arg == "--required") {
       if (!value()) return false;
@@ -144,10 +144,12 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
     } else if (arg == "--plies") {
       if (!value()) return false;
       if (!read_range(v, o.family.min_plies, o.family.max_plies)) {
-        return refuse("needs a ply count N or a range MIN-MAX of counts from 1 to 60");
+        return refuse("needs a ply count N or a range MIN-MAX of counts from 1 to " +
+                      std::to_string(MAX_PLIES));
       }
       if (o.family.max_plies < o.family.min_plies) return refuse("the range runs backwards");
-      if (o.family.max_plies > MAX_PLIES) return refuse("at most 60 plies");
+      if (o.family.max_plies > MAX_PLIES)
+        return refuse("at most " + std::to_string(MAX_PLIES) + " plies");
     } else if (arg == "--top") {
       if (!value()) return false;
       if (!read_count(v, 1, 1000000, n)) return refuse("needs a number of laminates from 1");
