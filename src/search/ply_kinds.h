@@ -42,6 +42,10 @@ struct Context {
   // z(1..n+1) and the total thickness of a stack of n plies of the family's material.
   std::vector<std::vector<float>> z;
   std::vector<float> thickness;
+  // blocks: each block as kind numbers, and whether the blocks make a
+  // sequence of exactly i plies (index i).
+  std::vector<Stack> blocks;
+  std::vector<char> makes_length;
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

@@ -1,7 +1,11 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "search/family_rules.h"
+
+#include "search/composition_bound.h"
 #include "search/ply_kinds.h"
 #include "search/report.h"
 #include "search/runner.h"
@@ -20,7 +24,7 @@ bool cases_have_moments(const std::vector<LoadCase>& cases) {
 
 void check_cases(const Family& family, const Materials& materials,
                  const std::vector<LoadCase>& cases) {
-  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}};
+  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   report(c,
          family.kind == FamilyKind::list ? family.layups.front()
                                          : std::vector<LayupPly>{{family.material, 0}},
@@ -30,7 +34,7 @@ void check_cases(const Family& family, const Materials& materials,
 SearchResult run_search(const Family& family, const Materials& materials,
                         const std::vector<LoadCase>& cases, const Settings& settings) {
   check_cases(family, materials, cases);
-  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}};
+  Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   index_changes(c);
   SearchResult result;
   const bool compositions =
@@ -40,9 +44,31 @@ SearchResult run_search(const Family& family, const Materials& materials,
     prepare_kinds(c);
     prepare_interfaces(c, family.max_plies);
   }
+  CompositionBound bounds;
+  if (!compositions) {
+    bounds.build(c);
+    // The beginnings whose completions may do best go first within a ply
+    // count: the threshold rises early, and the bound leaves out more.
+    std::vector<float> promise;
+    for (const Unit& u : all) {
+      Counts s;
+      s.count.assign(c.kinds.size(), 0);
+      for (unsigned char k : u.prefix) ++s.count[k];
+      promise.push_back(family.kind == FamilyKind::dd ? 0 : bounds.bound(u.plies, s));
+    }
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      if (all[a].plies != all[b].plies) return all[a].plies < all[b].plies;
+      return promise[a] > promise[b];
+    });
+    std::vector<Unit> sorted;
+    for (size_t i : order) sorted.push_back(std::move(all[i]));
+    all = std::move(sorted);
+  }
   std::vector<Best> best =
       run_units(c, settings, slice_of(std::move(all), settings.part, settings.parts), compositions,
-                result.analysed, result.stopped);
+                bounds, result.analysed, result.stopped);
   if (result.stopped) return result;
   for (size_t n = 0; n < best.size(); ++n) {
     int rank = 0;
