@@ -9,9 +9,12 @@ namespace quarven::search {
 
 namespace {
 
-// Tables of more entries than this are not built: the bound is then off for
-// that count (the search stays exact, only slower).
+// Tables of more entries than this, one or all together, are not built: the
+// bound is then off for those counts, the smallest counts keeping theirs
+// (the search stays exact, only slower; such counts hold far more stacks
+// than any search could go through anyway).
 constexpr size_t kMaxEntries = size_t{1} << 22;
+constexpr size_t kMaxEntriesInAll = size_t{1} << 23;
 
 constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 
@@ -51,13 +54,15 @@ void CompositionBound::build(const Context& c) {
   Evaluator ev(m);
 
   const size_t kinds = c.kinds.size();
+  size_t built = 0;
   for (int n = f.min_plies; n <= f.max_plies; ++n) {
     if (!counts_in_family(f, n)) continue;
     const int length = chosen_length(f, n);
     const size_t radix = static_cast<size_t>(length + 1);
     size_t entries = 1;
     for (size_t k = 0; k < kinds && entries <= kMaxEntries; ++k) entries *= radix;
-    if (entries > kMaxEntries) continue;
+    if (entries > kMaxEntries || built + entries > kMaxEntriesInAll) break;
+    built += entries;
     Table& t = tables_[static_cast<size_t>(n)];
     t.radix = radix;
     t.upper.assign(entries, kMinusInfinity);
