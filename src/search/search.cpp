@@ -66,10 +66,22 @@ SearchResult run_search(const Family& family, const Materials& materials,
     for (size_t i : order) sorted.push_back(std::move(all[i]));
     all = std::move(sorted);
   }
+  std::vector<int> searched;
+  for (const Unit& u : all) {
+    if (searched.empty() || searched.back() != u.plies) searched.push_back(u.plies);
+  }
   std::vector<Best> best =
       run_units(c, settings, slice_of(std::move(all), settings.part, settings.parts), compositions,
                 bounds, result.analysed, result.stopped);
   if (result.stopped) return result;
+  // A count whose beginnings all fail the rules once complete (the run rule
+  // across the mid-plane) holds no laminate either; a slice cannot tell.
+  if (settings.parts <= 1 && family.kind != FamilyKind::list) {
+    for (int n : searched) {
+      if (best[static_cast<size_t>(n)].entries.empty()) result.empty_counts.push_back(n);
+    }
+    std::sort(result.empty_counts.begin(), result.empty_counts.end());
+  }
   for (size_t n = 0; n < best.size(); ++n) {
     int rank = 0;
     for (const Entry& e : best[n].entries) {
