@@ -33,6 +33,7 @@ class CompositionBound {
   // family whose chosen half holds at least the counts s.count and whose
   // other plies complete it: +inf when nothing is known.
   float bound(int n, const Counts& s) const {
+    if (n < 0 || static_cast<size_t>(n) >= tables_.size()) return kNone;
     const Table& t = tables_[static_cast<size_t>(n)];
     if (t.upper.empty()) return kNone;
     size_t at = 0;
