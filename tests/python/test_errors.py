@@ -69,7 +69,7 @@ def test_nan_and_infinities_are_refused_as_quarven_batch_refuses_them(laminate):
 
 
 def test_bad_laminate_codes_give_quarven_batchs_status(example_materials):
-    codes = ["[0/45", "0/(90", "[0/90]s3x", "", "[0/90]_99s", "[0/±]"]
+    codes = ["[0/45", "0/(90", "[0/90]s3x", "", "[0/90]_101s", "[0/±]"]
     results = quarven.analyse_table({"layup": codes}, example_materials)
     for code, status in zip(codes, results["status"]):
         with pytest.raises(ValueError) as error:
