@@ -2,7 +2,7 @@
 // default quad family (0, ±45, 90, mirrored and balanced, the share and run
 // rules off) at every even count 4 to 24 under three cases that include
 // moments; the same family under membrane loads alone up to 60 plies (the
-// program's limit); double-double laminates on a 1-degree grid up to 48
+// console program's limit); double-double laminates on a 1-degree grid up to 48
 // plies. Carbon/epoxy, cured at 120, in service at 21 with 0.5 % moisture.
 #include <benchmark/benchmark.h>
 
@@ -65,7 +65,7 @@ void BM_QuadWithMoments(benchmark::State& state) {
 }
 
 void BM_QuadMembrane(benchmark::State& state) {
-  search(state, quad_rules_off(MAX_PLIES),
+  search(state, quad_rules_off(60),
          {load_case("compression and shear", {-1, 0, 0.5f, 0, 0, 0}),
           load_case("shear", {0, 0, 1, 0, 0, 0}), load_case("biaxial", {1, 1, 0, 0, 0, 0})});
 }

@@ -23,9 +23,9 @@ std::unique_ptr<LaminateProblem> sixty_ply_problem(int criterion) {
       Material{181000.0f, 10300.0f, 0.28f, 7170.0f, 0.02E-6f, 22.5E-6f, 0.0f, 0.006f, 0.125f};
   p->strengths(1) = MaterialStrength{1500.0f, 1500.0f, 40.0f, 246.0f, 68.0f};
   p->symmetric = 'N';
-  p->ply_count = MAX_PLIES;
+  p->ply_count = 60;
   const float angles[4] = {0.0f, 45.0f, -45.0f, 90.0f};
-  for (int k = 1; k <= MAX_PLIES; ++k) {
+  for (int k = 1; k <= p->ply_count; ++k) {
     Ply& ply = p->plies(k);
     ply.material = 1;
     ply.angle_deg = angles[(k - 1) % 4];

@@ -64,8 +64,8 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
     }
     const auto list = plies.cast<py::sequence>();
     if (list.size() < 1 || list.size() > MAX_PLIES) {
-      throw py::value_error("plies: " + std::to_string(list.size()) +
-                            " plies, from 1 to 60 are possible");
+      throw py::value_error("plies: " + std::to_string(list.size()) + " plies, from 1 to " +
+                            std::to_string(MAX_PLIES) + " are possible");
     }
     p->ply_count = static_cast<int>(list.size());
     for (int k = 1; k <= p->ply_count; ++k) {

@@ -9,7 +9,7 @@
 #include <quarven/quarven.h>
 
 int main() {
-  // The record is large (every table has room for 60 plies): keep it on the heap.
+  // The record is large (every table has room for 400 plies): keep it on the heap.
   auto problem = std::make_unique<quarven::LaminateProblem>();
   quarven::LaminateProblem& p = *problem;
   p.criterion = quarven::TSAI_WU;

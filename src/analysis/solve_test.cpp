@@ -75,6 +75,46 @@ TEST(SolveGivenLoads, OutcomesWithoutALoadFactor) {
   EXPECT_EQ(s.critical_ply, 0);
 }
 
+// A laminate of 400 plies, [0_50/45_50/-45_50/90_50]s, is the example
+// [0/45/-45/90]s made 50 times thicker: under 50 times its forces and 2500
+// times its moments (the thickness squared) every ply group is strained as
+// the thin ply it stands for, residual stresses included, so it fails at
+// the same factor, in the outer ply of the group of the thin laminate's
+// critical ply.
+TEST(SolveGivenLoads, FourHundredPliesFailAsTheirThinEquivalent) {
+  constexpr int kGroup = 50;
+  const float forces[3] = {1, -0.4f, 0.3f};
+  const float moments[3] = {0.05f, 0, -0.02f};
+  for (int criterion : {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU}) {
+    SCOPED_TRACE(criterion);
+    auto thin = example_problem(criterion);
+    auto thick = example_problem(criterion);
+    thick->ply_count = 2 * 4 * kGroup;
+    for (int k = 1; k <= thick->ply_count; ++k) {
+      thick->plies(k) = thin->plies((k - 1) / kGroup + 1);
+    }
+    for (int j = 1; j <= 3; ++j) {
+      thin->unit_loads(j) = forces[j - 1];
+      thin->unit_loads(j + 3) = moments[j - 1];
+      thick->unit_loads(j) = kGroup * forces[j - 1];
+      thick->unit_loads(j + 3) = kGroup * kGroup * moments[j - 1];
+    }
+    const GivenLoadsSolution a = solve_given_loads(*thin);
+    const GivenLoadsSolution b = solve_given_loads(*thick);
+    ASSERT_EQ(a.outcome, Outcome::failure);
+    ASSERT_EQ(b.outcome, Outcome::failure);
+    EXPECT_NEAR(b.load_factor, a.load_factor, 2e-5 * a.load_factor);
+    EXPECT_EQ(b.failure_mode, a.failure_mode);
+    const int group = (b.critical_ply - 1) / kGroup + 1;
+    EXPECT_EQ(group, a.critical_ply);
+    // The face of the group that lies farthest out on the side of the thin
+    // ply's critical face.
+    EXPECT_TRUE(b.critical_ply == (group - 1) * kGroup + 1 || b.critical_ply == group * kGroup)
+        << b.critical_ply;
+    EXPECT_EQ(b.state->total_thickness, 50.0f);  // 400 plies of 0.125 mm
+  }
+}
+
 TEST(SolveEnvelope, AxisFactorsAndPointsOfTheExample) {
   auto input = example_problem(TSAI_WU);
   const EnvelopeSolution s = solve_envelope(*input);
@@ -179,10 +219,11 @@ TEST(SolveProblem, RefusesWhatCannotBeAnalysed) {
     void (*spoil)(LaminateProblem&);
     const char* message;
   } cases[] = {
-      {"no plies", [](LaminateProblem& p) { p.ply_count = 0; }, "0 plies: 1 to 60 are possible"},
-      {"61 plies", [](LaminateProblem& p) { p.ply_count = 61; }, "61 plies: 1 to 60 are possible"},
+      {"no plies", [](LaminateProblem& p) { p.ply_count = 0; }, "0 plies: 1 to 400 are possible"},
+      {"401 plies", [](LaminateProblem& p) { p.ply_count = 401; },
+       "401 plies: 1 to 400 are possible"},
       {"negative plies", [](LaminateProblem& p) { p.ply_count = -5; },
-       "-5 plies: 1 to 60 are possible"},
+       "-5 plies: 1 to 400 are possible"},
       {"6 materials", [](LaminateProblem& p) { p.material_count = 6; },
        "6 materials: 1 to 5 are possible"},
       {"no material", [](LaminateProblem& p) { p.material_count = 0; },

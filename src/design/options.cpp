@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "layup/layup_code.h"
 #include "records/criterion_names.h"
 #include "records/free_form.h"
 #include "records/version.h"
@@ -35,6 +36,8 @@ constexpr const char* kUsage =
     "  --min-share P      quad: each ply angle on at least P% of the plies (default: 10; 0 off)\n"
     "  --max-run K        quad: at most K equal plies in a row (default: 4; 0 off)\n"
     "  --step D           dd: grid of the angles, degrees (default: 5)\n"
+    "  --blocks LIST      stacks of these blocks, laminate codes such as 0_2,±45,90_2;\n"
+    "                     the quad rules and --no-symmetry, --no-balance hold for them\n"
     "  --layups FILE      list: the laminates, a 'layup' column or one code a line\n"
     "  --part I/N         search the I-th of N disjoint slices of the family\n"
     "  --merge            keep the best of slice results given as files\n"
@@ -67,6 +70,32 @@ bool read_range(const std::string& text, int& low, int& high) {
   low = static_cast<int>(a);
   high = static_cast<int>(b);
   return true;
+}
+
+// Blocks separated by commas, each a laminate code of plies of the family's
+// material; false with the fault when one cannot be read.
+bool read_blocks(const std::string& text, std::vector<std::vector<LayupPly>>& blocks,
+                 std::string& fault) {
+  blocks.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string code = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    const std::string which = "block " + std::to_string(blocks.size() + 1);
+    Layup layup;
+    LayupError error;
+    if (!parse_layup_code(code, layup, error)) {
+      fault = which + ": " + error.message;
+      return false;
+    }
+    if (layup.highest_material_at != 0) {
+      fault = which + ": names a material; every ply takes --material";
+      return false;
+    }
+    blocks.push_back(std::move(layup.plies));
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
 }
 
 bool read_angles(const std::string& text, std::vector<float>& angles) {
@@ -105,7 +134,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       v = args[++i];
       return true;
     };
-    auto refuse = [&](const char* what) {
+    auto refuse = [&](const std::string& what) {
       err << kName << arg << " " << v << ": " << what << '\n';
       return false;
     };
@@ -137,7 +166,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
     } else if (arg == "--criterion") {
       if (!value()) return false;
       std::string why;
-      if (criterion_number(v, why) == 0) return refuse(why.c_str());
+      if (criterion_number(v, why) == 0) return refuse(why);
       o.criterion = v;
     } else if (arg == "--required") {
       if (!value()) return false;
@@ -161,10 +190,12 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
     } else if (arg == "--plies") {
       if (!value()) return false;
       if (!read_range(v, o.family.min_plies, o.family.max_plies)) {
-        return refuse("needs a ply count N or a range MIN-MAX of counts from 1 to 60");
+        return refuse("needs a ply count N or a range MIN-MAX of counts from 1 to " +
+                      std::to_string(MAX_PLIES));
       }
       if (o.family.max_plies < o.family.min_plies) return refuse("the range runs backwards");
-      if (o.family.max_plies > MAX_PLIES) return refuse("at most 60 plies");
+      if (o.family.max_plies > MAX_PLIES)
+        return refuse("at most " + std::to_string(MAX_PLIES) + " plies");
     } else if (arg == "--top") {
       if (!value()) return false;
       if (!read_count(v, 1, 1000000, n)) return refuse("needs a number of laminates from 1");
@@ -187,6 +218,11 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       for (float a : o.family.angles) {
         if (!(a >= 0 && a <= 90)) return refuse("ply angles lie from 0 to 90 degrees");
       }
+    } else if (arg == "--blocks") {
+      if (!value()) return false;
+      std::string fault;
+      if (!read_blocks(v, o.family.blocks, fault)) return refuse(fault);
+      o.family.kind = search::FamilyKind::blocks;
     } else if (arg == "--no-symmetry") {
       o.family.symmetric = false;
     } else if (arg == "--no-balance") {

@@ -74,61 +74,68 @@ void apply_tsai_hill_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
   const int ply_count = problem.ply_count < MAX_PLIES ? problem.ply_count : MAX_PLIES;
 
-  // The quadratics of all plies first, the decisions after: with no branch
-  // waiting on a ply's chain of divisions and square roots, the divider
-  // works on the next plies meanwhile.
-  FaceQuadratic quadratics[MAX_PLIES][FACES];
-  for (int ply = 1; ply <= ply_count; ++ply) ply_quadratics(problem, ply, quadratics[ply - 1]);
+  // The quadratics of a run of plies first, the decisions after: with no
+  // branch waiting on a ply's chain of divisions and square roots, the
+  // divider works on the next plies meanwhile. Runs of kChunk plies keep the
+  // table small whatever the ply count; the decisions still go ply by ply
+  // in order.
+  constexpr int kChunk = 64;
+  FaceQuadratic quadratics[kChunk][FACES];
+  for (int first = 1; first <= ply_count; first += kChunk) {
+    const int last = first + kChunk - 1 < ply_count ? first + kChunk - 1 : ply_count;
+    for (int ply = first; ply <= last; ++ply) {
+      ply_quadratics(problem, ply, quadratics[ply - first]);
+    }
 
-  for (int ply = 1; ply <= ply_count; ++ply) {
-    for (int face = 1; face <= FACES; ++face) {
-      const FaceQuadratic& q = quadratics[ply - 1][face - 1];
-
-      // The residual stresses alone already give an index above 1: the ply
-      // fails before any load, whichever way the load points.
-      if (q.c > 0.0f) {
-        problem.critical_ply = FAILS_WITHOUT_LOAD;
-        problem.residual_failure_ply = ply;
-        problem.critical_face = face;
-        return;
-      }
-
-      // The smallest load factor t >= 0 at which the index reaches 1. With
-      // C <= 0 and A > 0 the roots have opposite signs (or one is zero).
-      bool has_candidate = false;
-      float candidate = 0.0f;
-      if (q.a == 0.0f) {
-        // No quadratic term: either the load leaves the face unstressed (B = 0
-        // as well, no candidate), or the chosen transverse strength exceeds
-        // twice the longitudinal one and the index is linear along this load.
-        if (q.b != 0.0f) {
-          const float root = static_cast<float>(-static_cast<double>(q.c) / q.b);
-          if (root >= 0.0f) {
-            has_candidate = true;
-            candidate = root;
-          }
-        }
-      } else {
-        // No real root, which with C <= 0 needs A < 0 (the same weak-fibre
-        // material): the ply is reported as failing without load.
-        if (q.d < 0.0f) {
+    for (int ply = first; ply <= last; ++ply) {
+      for (int face = 1; face <= FACES; ++face) {
+        const FaceQuadratic& q = quadratics[ply - first][face - 1];
+        // The residual stresses alone already give an index above 1: the ply
+        // fails before any load, whichever way the load points.
+        if (q.c > 0.0f) {
           problem.critical_ply = FAILS_WITHOUT_LOAD;
           problem.residual_failure_ply = ply;
           problem.critical_face = face;
           return;
         }
-        for (const float root : q.roots) {
-          if (root >= 0.0f && (!has_candidate || root < candidate)) {
-            has_candidate = true;
-            candidate = root;
+
+        // The smallest load factor t >= 0 at which the index reaches 1. With
+        // C <= 0 and A > 0 the roots have opposite signs (or one is zero).
+        bool has_candidate = false;
+        float candidate = 0.0f;
+        if (q.a == 0.0f) {
+          // No quadratic term: either the load leaves the face unstressed (B = 0
+          // as well, no candidate), or the chosen transverse strength exceeds
+          // twice the longitudinal one and the index is linear along this load.
+          if (q.b != 0.0f) {
+            const float root = static_cast<float>(-static_cast<double>(q.c) / q.b);
+            if (root >= 0.0f) {
+              has_candidate = true;
+              candidate = root;
+            }
+          }
+        } else {
+          // No real root, which with C <= 0 needs A < 0 (the same weak-fibre
+          // material): the ply is reported as failing without load.
+          if (q.d < 0.0f) {
+            problem.critical_ply = FAILS_WITHOUT_LOAD;
+            problem.residual_failure_ply = ply;
+            problem.critical_face = face;
+            return;
+          }
+          for (const float root : q.roots) {
+            if (root >= 0.0f && (!has_candidate || root < candidate)) {
+              has_candidate = true;
+              candidate = root;
+            }
           }
         }
-      }
 
-      if (has_candidate && candidate < problem.load_factor) {
-        problem.load_factor = without_negative_zero(candidate);
-        problem.critical_ply = ply;
-        problem.critical_face = face;
+        if (has_candidate && candidate < problem.load_factor) {
+          problem.load_factor = without_negative_zero(candidate);
+          problem.critical_ply = ply;
+          problem.critical_face = face;
+        }
       }
     }
   }

@@ -81,7 +81,7 @@ ContentRead read_laminate_content(LineSource& in, LaminateProblem& p, OnBadValue
   if (!letter) return ContentRead::missing;
   p.symmetric = *letter;
   if (!read_values(in, bad, {p.ply_count})) return ContentRead::damaged;
-  if (p.ply_count < 1 || p.ply_count > MAX_PLIES) return ContentRead::incompatible;
+  if (p.ply_count < 1 || p.ply_count > CONSOLE_MAX_PLIES) return ContentRead::incompatible;
   for (int k = 1; k <= p.ply_count; ++k) {
     Ply& ply = p.plies(k);
     if (!read_values(in, bad, {ply.material, ply.angle_deg})) return ContentRead::damaged;

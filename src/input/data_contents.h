@@ -11,6 +11,11 @@
 
 namespace quarven {
 
+// The console program's limit on a laminate: its dialogue and its LAMINATE
+// file take at most 60 plies, whatever the problem record holds.
+inline constexpr int CONSOLE_MAX_PLIES = 60;
+static_assert(CONSOLE_MAX_PLIES <= MAX_PLIES);
+
 // How a content read treats a value that cannot be read where the file
 // must hold one: the console program ends the run (FatalError naming the
 // source and line); other callers get ContentRead::damaged.

@@ -6,6 +6,7 @@
 
 #include "analysis/problem_input.h"
 #include "input/answers.h"
+#include "input/data_contents.h"
 #include "input/data_file.h"
 #include "input/stages.h"
 #include "records/record_writer.h"
@@ -14,7 +15,7 @@ namespace quarven {
 namespace {
 
 constexpr const char* kLaminateFile = "LAMINATE";
-constexpr int kMaxHalfPlies = MAX_PLIES / 2;
+constexpr int kMaxHalfPlies = CONSOLE_MAX_PLIES / 2;
 
 constexpr RecordFormat kFileQuestion{
     R"f(/, "   SE LEERA DESDE UN ARCHIVO LA DESCRIPCION DEL LAMINADO? (S/N)", /)f"};
@@ -109,7 +110,8 @@ void ask_count(Console& console, const RecordFormat& question, const RecordForma
 }
 
 void type_every_ply(LaminateProblem& p, Console& console) {
-  ask_count(console, kPlyCountQuestion, kPlyCountError, kTooManyPlies, MAX_PLIES, p.ply_count);
+  ask_count(console, kPlyCountQuestion, kPlyCountError, kTooManyPlies, CONSOLE_MAX_PLIES,
+            p.ply_count);
   for (int k = 1; k <= p.ply_count; ++k) type_ply(p, console, k);
 }
 

@@ -509,8 +509,11 @@ class Parser {
     constexpr size_t kNone = std::string_view::npos;
     std::vector<size_t> material_at;
     std::vector<size_t> starts;
-    plies.reserve(kLayupMaxPlies);
-    material_at.reserve(kLayupMaxPlies);
+    // The plies as counted (at most kLayupMaxPlies, checked before): room
+    // for those alone, so that a short laminate allocates little.
+    const size_t counted = static_cast<size_t>(frames_.front().plies);
+    plies.reserve(counted);
+    material_at.reserve(counted);
     for (const Step& step : steps_) {
       switch (step.kind) {
         case Step::Kind::open:

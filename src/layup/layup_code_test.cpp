@@ -96,27 +96,27 @@ TEST(LayupCode, ExpandsPairsRepeatsGroupsMirrorsAndMaterials) {
   }
 }
 
-TEST(LayupCode, TakesSixtyPliesAndCountsBeforeExpanding) {
+TEST(LayupCode, TakesFourHundredPliesAndCountsBeforeExpanding) {
   Layup layup;
   LayupError error;
-  ASSERT_TRUE(parse_layup_code("[0/\u00b145/90_2]6s", layup, error)) << error.message;
-  ASSERT_EQ(layup.plies.size(), 60u);
-  EXPECT_EQ(layup.plies[29].angle_deg, 90.0f);
-  EXPECT_EQ(layup.plies[30].angle_deg, 90.0f);
-  EXPECT_EQ(layup.plies[59].angle_deg, 0.0f);
+  ASSERT_TRUE(parse_layup_code("[0/\u00b145/90_2]40s", layup, error)) << error.message;
+  ASSERT_EQ(layup.plies.size(), 400u);
+  EXPECT_EQ(layup.plies[199].angle_deg, 90.0f);
+  EXPECT_EQ(layup.plies[200].angle_deg, 90.0f);
+  EXPECT_EQ(layup.plies[399].angle_deg, 0.0f);
 
   struct Case {
     const char* code;
     const char* message;
   };
   const Case cases[] = {
-      {"(0/90)_30/0", "61 plies, at most 60"},
-      {"[0/45/-45/90]8s", "64 plies, at most 60"},
-      {"[0/90]_32", "64 plies, at most 60"},
-      {"90_999999", "999999 plies, at most 60"},
-      {"90_1000000", "more than 60 plies"},
-      {"((0)_1000000)_1000000", "more than 60 plies"},
-      {"(((0)_99999999999999999999)_99999999999999999999)s", "more than 60 plies"},
+      {"(0/90)_200/0", "401 plies, at most 400"},
+      {"[0/45/-45/90]51s", "408 plies, at most 400"},
+      {"[0/90]_201", "402 plies, at most 400"},
+      {"90_999999", "999999 plies, at most 400"},
+      {"90_1000000", "more than 400 plies"},
+      {"((0)_1000000)_1000000", "more than 400 plies"},
+      {"(((0)_99999999999999999999)_99999999999999999999)s", "more than 400 plies"},
   };
   for (const Case& c : cases) {
     layup.plies.assign(3, {});
@@ -261,9 +261,9 @@ TEST(LayupCode, ReadsHugeCodesInLinearTime) {
       {repeated("(", n) + "0" + repeated(")", n), true, ""},
       {repeated("(", n) + "0:2" + repeated("):3", n), true, ""},
       {repeated("(", n) + "0" + repeated(")_1", n), true, ""},
-      {repeated("(", n) + "0" + repeated(")_9", n), false, "more than 60 plies"},
-      {repeated("0/", n) + "0", false, std::to_string(n + 1) + " plies, at most 60"},
-      {repeated("\u00b145:1/", n) + "0", false, std::to_string(2 * n + 1) + " plies, at most 60"},
+      {repeated("(", n) + "0" + repeated(")_9", n), false, "more than 400 plies"},
+      {repeated("0/", n) + "0", false, std::to_string(n + 1) + " plies, at most 400"},
+      {repeated("\u00b145:1/", n) + "0", false, std::to_string(2 * n + 1) + " plies, at most 400"},
       {repeated("(", n), false, "'(' without ')' at character " + std::to_string(n)},
       {repeated("\u00b1", n) + "x", false, "'\u00b1' without an angle at character 1"},
       {repeated("0/", n) + "x", false,

@@ -12,7 +12,9 @@
 namespace quarven {
 
 inline constexpr int MAX_MATERIALS = 5;
-inline constexpr int MAX_PLIES = 60;
+// Plies a record holds: thick skins and spar caps run to several hundred
+// plies. The console program keeps to its own, smaller limit.
+inline constexpr int MAX_PLIES = 400;
 inline constexpr int MAX_INTERFACES = MAX_PLIES + 1;
 inline constexpr int FACES = 2;
 inline constexpr int RESULTANT_COUNT = 6;
@@ -67,7 +69,7 @@ struct Array3 {
 // Nxx, Nyy, Nxy (force per unit width), Mxx, Myy, Mxy (moment per unit width).
 using Resultants = Vector1<float, RESULTANT_COUNT>;
 
-// Per-ply stresses (component 1..3, ply 1..60, face 1..2). Face 1 is the ply's
+// Per-ply stresses (component 1..3, ply 1..MAX_PLIES, face 1..2). Face 1 is the ply's
 // surface at z(k), face 2 its surface at z(k+1).
 using PlyStresses = Array3<float, 3, MAX_PLIES, FACES>;
 

@@ -6,6 +6,21 @@
 
 namespace quarven::search {
 
+namespace {
+
+// Kinds of ply are numbered in one byte.
+constexpr size_t kMaxKinds = 255;
+
+bool same_plies(const std::vector<LayupPly>& a, const std::vector<LayupPly>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (a[k].angle_deg != b[k].angle_deg) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int plies_needed(const Context& c, const Counts& s, int n, int scale) {
   const int share = min_share_plies(c.family, n);
   const int need = (share + scale - 1) / scale;
@@ -54,7 +69,7 @@ std::string family_fault(const Family& f, int material_count) {
   if (f.kind == FamilyKind::dd && !holds(4)) {
     return "double-double laminates have a multiple of 4 plies: " + range + " holds none";
   }
-  if (f.kind == FamilyKind::quad && f.symmetric && !holds(2)) {
+  if ((f.kind == FamilyKind::quad || f.kind == FamilyKind::blocks) && f.symmetric && !holds(2)) {
     return "mirrored stacks have an even ply count: " + range + " holds none";
   }
   if (f.kind == FamilyKind::quad) {
@@ -68,6 +83,30 @@ std::string family_fault(const Family& f, int material_count) {
     }
     if (f.min_share < 0 || f.min_share > 100) return "the share must be a percentage from 0 to 100";
     if (f.max_run < 0) return "the run must be 0 (off) or a number of plies";
+  }
+  if (f.kind == FamilyKind::blocks) {
+    if (f.blocks.empty()) return "no block";
+    std::vector<float> angles;
+    for (size_t i = 0; i < f.blocks.size(); ++i) {
+      if (f.blocks[i].empty()) return "a block has no ply";
+      for (size_t j = 0; j < i; ++j) {
+        if (same_plies(f.blocks[i], f.blocks[j])) return "a block is named twice";
+      }
+      for (const LayupPly& ply : f.blocks[i]) {
+        if (std::find(angles.begin(), angles.end(), ply.angle_deg) == angles.end()) {
+          angles.push_back(ply.angle_deg);
+        }
+      }
+    }
+    if (angles.size() > kMaxKinds) {
+      return "at most " + std::to_string(kMaxKinds) + " ply angles in the blocks";
+    }
+    if (f.min_share < 0 || f.min_share > 100) return "the share must be a percentage from 0 to 100";
+    if (f.max_run < 0) return "the run must be 0 (off) or a number of plies";
+    if (!(family_size_bound(f) > 0)) {
+      return "the blocks make no stack of " + range + " plies" +
+             (f.symmetric ? " (each block sequence a half, mirrored)" : "");
+    }
   }
   if (f.kind == FamilyKind::dd && !(f.step > 0 && f.step <= 90)) {
     return "the step must be more than 0 and at most 90 degrees";
@@ -84,6 +123,21 @@ std::string family_fault(const Family& f, int material_count) {
 
 double family_size_bound(const Family& f) {
   if (f.kind == FamilyKind::list) return static_cast<double>(f.layups.size());
+  if (f.kind == FamilyKind::blocks) {
+    // The sequences of blocks of each chosen length.
+    std::vector<double> sequences(static_cast<size_t>(std::max(0, f.max_plies) + 1), 0.0);
+    if (!sequences.empty()) sequences[0] = 1;
+    for (size_t i = 1; i < sequences.size(); ++i) {
+      for (const auto& block : f.blocks) {
+        if (!block.empty() && block.size() <= i) sequences[i] += sequences[i - block.size()];
+      }
+    }
+    double total = 0;
+    for (int n = f.min_plies; n <= f.max_plies; ++n) {
+      if (counts_in_family(f, n)) total += sequences[static_cast<size_t>(chosen_length(f, n))];
+    }
+    return total;
+  }
   if (f.kind == FamilyKind::dd) {
     const double points = std::floor(90.0 / f.step) + 1;
     double counts = 0;

@@ -60,12 +60,13 @@ bool complete_stack_ok(const Context& c, const Counts& s, int n);
 // their counts in `s`) to one of `to` chosen plies, depth first, the kinds in
 // their order: a ply goes on top when the run rule lets it follow and the
 // plies still to choose can meet the share and balance rules.
-// `placed(depth, kind)` hears of each ply put at `depth` (1-based),
-// `reached()` of each stack of `to` plies; `stopped()` ends the walk early.
-// `s` and `stack` are as they were when it returns.
-template <class Placed, class Reached, class Stopped>
-void extend_stacks(const Context& c, Counts& s, Stack& stack, int n, int to, Placed&& placed,
-                   Reached&& reached, Stopped&& stopped) {
+// `promising()`, asked with the ply on top, may leave out every stack that
+// goes on from there. `placed(depth, kind)` hears of each ply put at `depth`
+// (1-based), `reached()` of each stack of `to` plies; `stopped()` ends the
+// walk early. `s` and `stack` are as they were when it returns.
+template <class Promising, class Placed, class Reached, class Stopped>
+void extend_stacks(const Context& c, Counts& s, Stack& stack, int n, int to, Promising&& promising,
+                   Placed&& placed, Reached&& reached, Stopped&& stopped) {
   const int length = chosen_length(c.family, n);
   const int scale = c.family.symmetric ? 2 : 1;
   const int kinds = static_cast<int>(c.kinds.size());
@@ -79,7 +80,7 @@ void extend_stacks(const Context& c, Counts& s, Stack& stack, int n, int to, Pla
       if (!may_follow(c, s, k)) continue;
       const int last = s.last, run = s.run;
       push(s, k);
-      if (plies_needed(c, s, n, scale) <= length - d - 1) {
+      if (plies_needed(c, s, n, scale) <= length - d - 1 && promising()) {
         stack.push_back(static_cast<unsigned char>(k));
         placed(d + 1, k);
         self(self, d + 1);

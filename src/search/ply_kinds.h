@@ -46,6 +46,10 @@ struct Context {
   // The plate of the buckling check, when given, and its method.
   std::optional<Plate> plate;
   BucklingMethod buckling_method = BucklingMethod::orthotropic;
+  // blocks: each block as kind numbers, and whether the blocks make a
+  // sequence of exactly i plies (index i).
+  std::vector<Stack> blocks;
+  std::vector<char> makes_length;
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

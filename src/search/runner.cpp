@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "search/block_family.h"
+#include "search/composition_bound.h"
 #include "search/evaluator.h"
 #include "search/family_rules.h"
 
@@ -19,11 +21,21 @@ bool entry_before(const Entry& a, const Entry& b) {
 }
 
 // Hands the units to the threads one at a time, in order; each thread has an
-// evaluator and a best list per ply count of its own.
+// evaluator and a best list per ply count of its own. The threads share, per
+// ply count, the highest threshold any of them has reached: a laminate below
+// the K-th best of one thread cannot be among the K best of all.
 class Runner {
  public:
-  Runner(const Context& c, const Settings& settings, std::vector<Unit> units, bool compositions)
-      : c_(c), settings_(settings), units_(std::move(units)), compositions_(compositions) {}
+  Runner(const Context& c, const Settings& settings, std::vector<Unit> units, bool compositions,
+         const CompositionBound& bounds)
+      : c_(c),
+        settings_(settings),
+        units_(std::move(units)),
+        compositions_(compositions),
+        bounds_(bounds),
+        shared_(static_cast<size_t>(MAX_PLIES + 1)) {
+    for (auto& t : shared_) t.store(-std::numeric_limits<float>::infinity());
+  }
 
   // Per ply count, the merged best of every thread.
   std::vector<Best> run(long long& analysed, bool& stopped) {
@@ -55,6 +67,12 @@ class Runner {
  private:
   size_t capacity() const { return static_cast<size_t>(std::max(0, settings_.top)); }
 
+  // Stacks built as their lower half, mirrored about the mid-plane.
+  bool mirrored() const {
+    return c_.family.symmetric &&
+           (c_.family.kind == FamilyKind::quad || c_.family.kind == FamilyKind::blocks);
+  }
+
   std::vector<double> weights() const {
     std::vector<double> w;
     for (const Unit& u : units_) w.push_back(u.weight);
@@ -82,8 +100,23 @@ class Runner {
     ++finished_;
   }
 
-  void keep(Best& best, float key, int /*critical*/, const Unit& u, const Stack& stack) {
-    if (key < best.threshold()) return;
+  // The threshold of a ply count: this thread's K-th best, or another's.
+  float threshold(const Best& best, int n) const {
+    return std::max(best.threshold(),
+                    shared_[static_cast<size_t>(n)].load(std::memory_order_relaxed));
+  }
+
+  void raise_shared(const Best& best, int n) {
+    if (!best.full()) return;
+    const float mine = best.threshold();
+    std::atomic<float>& shared = shared_[static_cast<size_t>(n)];
+    float seen = shared.load(std::memory_order_relaxed);
+    while (seen < mine && !shared.compare_exchange_weak(seen, mine, std::memory_order_relaxed)) {
+    }
+  }
+
+  void keep(Best& best, float threshold, float key, const Unit& u, const Stack& stack) {
+    if (key < threshold) return;
     Entry e;
     e.key = key;
     e.list_index = u.list_index;
@@ -93,12 +126,13 @@ class Runner {
       e.code = write_layup_code(c_.family.layups[static_cast<size_t>(u.list_index)]);
     } else {
       e.stack = stack;
-      if (c_.family.symmetric && c_.family.kind == FamilyKind::quad) {
+      if (mirrored()) {
         for (size_t k = stack.size(); k-- > 0;) e.stack.push_back(stack[k]);
       }
       e.code = write_layup_code(plies_of(c_, e.stack));
     }
     best.offer(std::move(e));
+    raise_shared(best, u.plies);
   }
 
   long long run_unit(const Unit& u, Evaluator& ev, std::vector<Best>& best) {
@@ -107,13 +141,14 @@ class Runner {
       const auto& plies = c_.family.layups[static_cast<size_t>(u.list_index)];
       Best& b = best[plies.size()];
       ev.set_laminate(plies);
-      const float key = ev.evaluate(b.threshold(), critical);
-      keep(b, key, critical, u, {});
+      const float limit = threshold(b, static_cast<int>(plies.size()));
+      const float key = ev.evaluate(limit, critical);
+      keep(b, limit, key, u, {});
       return 1;
     }
     Best& b = best[static_cast<size_t>(u.plies)];
     ev.begin(u.plies);
-    const bool mirrored = c_.family.kind == FamilyKind::quad && c_.family.symmetric;
+    const bool mirrored = this->mirrored();
     if (c_.family.kind == FamilyKind::dd || compositions_) {
       const int length = static_cast<int>(u.prefix.size());
       for (int k = 1; k <= length; ++k) ev.set_ply(k, u.prefix[static_cast<size_t>(k - 1)]);
@@ -123,13 +158,15 @@ class Runner {
         }
       }
       ev.finish_stiffness();
-      const float key = ev.evaluate(b.threshold(), critical);
-      keep(b, key, critical, u, u.prefix);
+      const float limit = threshold(b, u.plies);
+      const float key = ev.evaluate(limit, critical);
+      keep(b, limit, key, u, u.prefix);
       return 1;
     }
-    // quad: every stack with this beginning, depth first, the stiffness
-    // sums of a shared beginning summed once.
+    // quad and blocks: every stack with this beginning, depth first, the
+    // stiffness sums of a shared beginning summed once.
     const int n = u.plies;
+    const bool blocks = c_.family.kind == FamilyKind::blocks;
     const int length = chosen_length(c_.family, n);
     Counts s;
     s.count.assign(c_.kinds.size(), 0);
@@ -140,23 +177,31 @@ class Runner {
       ev.set_ply(static_cast<int>(k + 1), u.prefix[k]);
     }
     long long count = 0;
-    extend_stacks(
-        c_, s, stack, n, length, [&](int depth, int kind) { ev.set_ply(depth, kind); },
-        [&] {
-          if (!complete_stack_ok(c_, s, n)) return;
-          if (mirrored) {
-            for (int k = 1; k <= length; ++k) {
-              ev.set_ply(length + k, stack[static_cast<size_t>(length - k)]);
-            }
-          }
-          ev.finish_stiffness();
-          const float key = ev.evaluate(b.threshold(), critical);
-          ++count;
-          keep(b, key, critical, u, stack);
-        },
-        [this] {
-          return settings_.stop != nullptr && settings_.stop->load(std::memory_order_relaxed);
-        });
+    // A beginning whose every completion is bound below the threshold is
+    // left with all of them.
+    auto promising = [&] { return !(bounds_.bound(n, s) < threshold(b, n)); };
+    auto placed = [&](int depth, int kind) { ev.set_ply(depth, kind); };
+    auto reached = [&] {
+      if (!(blocks ? complete_block_stack_ok(c_, s, n) : complete_stack_ok(c_, s, n))) return;
+      if (mirrored) {
+        for (int k = 1; k <= length; ++k) {
+          ev.set_ply(length + k, stack[static_cast<size_t>(length - k)]);
+        }
+      }
+      ev.finish_stiffness();
+      const float limit = threshold(b, n);
+      const float key = ev.evaluate(limit, critical);
+      ++count;
+      keep(b, limit, key, u, stack);
+    };
+    auto stopped = [this] {
+      return settings_.stop != nullptr && settings_.stop->load(std::memory_order_relaxed);
+    };
+    if (blocks) {
+      extend_block_stacks(c_, s, stack, n, 0, promising, placed, reached, stopped);
+    } else {
+      extend_stacks(c_, s, stack, n, length, promising, placed, reached, stopped);
+    }
     return count;
   }
 
@@ -164,6 +209,8 @@ class Runner {
   const Settings& settings_;
   std::vector<Unit> units_;
   bool compositions_;
+  const CompositionBound& bounds_;
+  std::vector<std::atomic<float>> shared_;  // per ply count
   std::vector<std::vector<Best>> best_;
   std::atomic<size_t> next_{0};
   std::atomic<long long> analysed_{0};
@@ -182,13 +229,17 @@ float Best::threshold() const {
 void Best::offer(Entry entry) {
   auto at = std::upper_bound(entries.begin(), entries.end(), entry, entry_before);
   if (full() && at == entries.end()) return;
+  // The same laminate reached again (blocks that make the same plies in two
+  // ways): the same plies give the same key, and it is kept once.
+  if (at != entries.begin() && (at - 1)->key == entry.key && (at - 1)->code == entry.code) return;
   entries.insert(at, std::move(entry));
   if (capacity != 0 && entries.size() > capacity) entries.pop_back();
 }
 
 std::vector<Best> run_units(const Context& c, const Settings& settings, std::vector<Unit> units,
-                            bool compositions, long long& analysed, bool& stopped) {
-  Runner runner(c, settings, std::move(units), compositions);
+                            bool compositions, const CompositionBound& bounds, long long& analysed,
+                            bool& stopped) {
+  Runner runner(c, settings, std::move(units), compositions, bounds);
   return runner.run(analysed, stopped);
 }
 

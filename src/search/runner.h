@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/composition_bound.h"
 #include "search/ply_kinds.h"
 #include "search/work_units.h"
 
@@ -31,10 +32,12 @@ struct Best {
   void offer(Entry entry);
 };
 
-// Runs the units: per ply count, the merged best of every thread.
-// `analysed` gets the laminates analysed, `stopped` whether settings.stop
-// ended the run early.
+// Runs the units: per ply count, the merged best of every thread; a
+// beginning of a stack that `bounds` shows cannot reach the threshold is
+// left with every completion. `analysed` gets the laminates analysed,
+// `stopped` whether settings.stop ended the run early.
 std::vector<Best> run_units(const Context& c, const Settings& settings, std::vector<Unit> units,
-                            bool compositions, long long& analysed, bool& stopped);
+                            bool compositions, const CompositionBound& bounds, long long& analysed,
+                            bool& stopped);
 
 }  // namespace quarven::search

@@ -1,7 +1,10 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "search/composition_bound.h"
+#include "search/family_rules.h"
 #include "search/plate_check.h"
 #include "search/ply_kinds.h"
 #include "search/report.h"
@@ -67,10 +70,44 @@ SearchResult run_search(const Family& family, const Materials& materials,
     prepare_kinds(c);
     prepare_interfaces(c, family.max_plies);
   }
+  CompositionBound bounds;
+  if (!compositions) {
+    bounds.build(c);
+    // The beginnings whose completions may do best go first within a ply
+    // count: the threshold rises early, and the bound leaves out more.
+    std::vector<float> promise;
+    for (const Unit& u : all) {
+      Counts s;
+      s.count.assign(c.kinds.size(), 0);
+      for (unsigned char k : u.prefix) ++s.count[k];
+      promise.push_back(family.kind == FamilyKind::dd ? 0 : bounds.bound(u.plies, s));
+    }
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      if (all[a].plies != all[b].plies) return all[a].plies < all[b].plies;
+      return promise[a] > promise[b];
+    });
+    std::vector<Unit> sorted;
+    for (size_t i : order) sorted.push_back(std::move(all[i]));
+    all = std::move(sorted);
+  }
+  std::vector<int> searched;
+  for (const Unit& u : all) {
+    if (searched.empty() || searched.back() != u.plies) searched.push_back(u.plies);
+  }
   std::vector<Best> best =
       run_units(c, settings, slice_of(std::move(all), settings.part, settings.parts), compositions,
-                result.analysed, result.stopped);
+                bounds, result.analysed, result.stopped);
   if (result.stopped) return result;
+  // A count whose beginnings all fail the rules once complete (the run rule
+  // across the mid-plane) holds no laminate either; a slice cannot tell.
+  if (settings.parts <= 1 && family.kind != FamilyKind::list) {
+    for (int n : searched) {
+      if (best[static_cast<size_t>(n)].entries.empty()) result.empty_counts.push_back(n);
+    }
+    std::sort(result.empty_counts.begin(), result.empty_counts.end());
+  }
   for (size_t n = 0; n < best.size(); ++n) {
     int rank = 0;
     for (const Entry& e : best[n].entries) {

@@ -24,15 +24,16 @@ using quarven::LoadCase;
 // The materials every ply may take.
 using quarven::Materials;
 
-enum class FamilyKind { quad, dd, list };
+enum class FamilyKind { quad, dd, list, blocks };
 
 struct Family {
   FamilyKind kind = FamilyKind::quad;
-  int min_plies = 4;  // the total ply counts searched (quad, dd)
+  int min_plies = 4;  // the total ply counts searched (quad, dd, blocks)
   int max_plies = 24;
-  int material = 1;  // of every ply (quad, dd)
+  int material = 1;  // of every ply (quad, dd, blocks)
   // quad: plies of these angles, 0..90; one between 0 and 90 gives a +θ and a -θ ply.
   std::vector<float> angles = {0, 45, 90};
+  // quad and blocks:
   bool symmetric = true;  // mirrored about the mid-plane
   bool balanced = true;   // as many +θ as -θ plies for each θ
   int min_share = 10;     // percent of the plies each ply angle has at least; 0 off
@@ -41,6 +42,9 @@ struct Family {
   float step = 5;
   // list: these laminates, whatever their ply count.
   std::vector<std::vector<LayupPly>> layups;
+  // blocks: stacks are sequences of these short laminates (their angles; the
+  // plies take `material`), a half-stack of them mirrored when symmetric.
+  std::vector<std::vector<LayupPly>> blocks;
 };
 
 // Why the family cannot be searched, one line ("" when it can).

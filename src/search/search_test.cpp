@@ -8,8 +8,11 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "analysis/solve.h"
+#include "search/composition_bound.h"
+#include "search/work_units.h"
 #include "support/laminate_fixture.h"
 
 namespace quarven::search {
@@ -82,7 +85,22 @@ bool meets_rules(const Family& f, const std::vector<float>& angles) {
   }
   std::map<float, int> count;
   for (float a : angles) ++count[a];
-  for (float a : f.angles) {
+  if (f.kind == FamilyKind::blocks) {
+    // Each angle the blocks hold on its share of the plies; balance: as
+    // many of each angle as of its opposite.
+    const int need =
+        f.min_share == 0 ? 0 : static_cast<int>(std::ceil(f.min_share * n / 100.0 - 1e-9));
+    for (const auto& block : f.blocks) {
+      for (const LayupPly& p : block) {
+        if (count[p.angle_deg] < need) return false;
+        if (f.balanced && p.angle_deg != 0 && p.angle_deg != 90 &&
+            count[p.angle_deg] != count[-p.angle_deg]) {
+          return false;
+        }
+      }
+    }
+  }
+  for (float a : f.kind == FamilyKind::blocks ? std::vector<float>{} : f.angles) {
     const int need =
         f.min_share == 0 ? 0 : static_cast<int>(std::ceil(f.min_share * n / 100.0 - 1e-9));
     if (count[a] < need) return false;
@@ -159,7 +177,42 @@ std::map<int, std::vector<Found>> brute_force(const Family& f, const std::vector
     best[static_cast<int>(angles.size())].push_back(
         {library_key(plies, cases), code_of(angles), angles});
   };
-  if (f.kind == FamilyKind::dd) {
+  if (f.kind == FamilyKind::blocks) {
+    // Every sequence of blocks, mirrored when symmetric; a laminate that two
+    // sequences make is one laminate.
+    for (int n = f.min_plies; n <= f.max_plies; ++n) {
+      if (f.symmetric && n % 2 != 0) continue;
+      const size_t length = f.symmetric ? static_cast<size_t>(n / 2) : static_cast<size_t>(n);
+      std::set<std::vector<float>> seen;
+      std::vector<float> half;
+      std::function<void()> fill = [&] {
+        if (half.size() == length) {
+          std::vector<float> angles = half;
+          if (f.symmetric) angles.insert(angles.end(), half.rbegin(), half.rend());
+          if (meets_rules(f, angles) && seen.insert(angles).second) offer(angles);
+          return;
+        }
+        for (const auto& block : f.blocks) {
+          if (half.size() + block.size() > length) continue;
+          for (const LayupPly& p : block) half.push_back(p.angle_deg);
+          fill();
+          half.resize(half.size() - block.size());
+        }
+      };
+      // A count the blocks cannot make is not in the family.
+      bool made = false;
+      std::function<void(size_t)> makes = [&](size_t left) {
+        if (left == 0) made = true;
+        for (const auto& block : f.blocks) {
+          if (!made && block.size() <= left) makes(left - block.size());
+        }
+      };
+      makes(length);
+      if (!made) continue;
+      best[n];
+      fill();
+    }
+  } else if (f.kind == FamilyKind::dd) {
     for (int n = f.min_plies; n <= f.max_plies; ++n) {
       if (n % 4 != 0) continue;
       best[n];
@@ -234,7 +287,7 @@ void expect_as_brute_force(const Family& f, const std::vector<LoadCase>& cases,
     const std::vector<float> angles = angles_of(d.layup);
     EXPECT_EQ(d.code, code_of(angles));
     EXPECT_EQ(static_cast<int>(angles.size()), d.plies) << d.code;
-    if (f.kind == FamilyKind::quad) {
+    if (f.kind == FamilyKind::quad || f.kind == FamilyKind::blocks) {
       EXPECT_TRUE(meets_rules(f, angles)) << d.code;
     } else {
       // +Φ/-Φ/+Ψ/-Ψ repeated, Φ < Ψ: the reported angles are those of the layup.
@@ -369,6 +422,134 @@ TEST(DesignSearch, EachRuleAtItsBoundaryDecidesTheBest) {
       EXPECT_FALSE(meets_rules(r.fc.family, list[0].angles)) << list[0].code;
     }
   }
+}
+
+Family blocks(int min, int max, bool symmetric, bool balanced, int share, int run,
+              std::vector<std::vector<float>> angles) {
+  Family f = quad(min, max, symmetric, balanced, share, run);
+  f.kind = FamilyKind::blocks;
+  f.angles.clear();
+  for (const auto& block : angles) {
+    f.blocks.emplace_back();
+    for (float a : block) f.blocks.back().push_back({1, a});
+  }
+  return f;
+}
+
+// Families of blocks: the rules on the plies that result, the run rule
+// across the mid-plane and across the joints of blocks, the counts the
+// blocks can make, and blocks that make the same laminate in two ways.
+TEST(DesignSearch, BlockFamiliesFindWhatAnalysingEveryLaminateFinds) {
+  const std::vector<std::vector<float>> published = {{0, 0}, {45, -45}, {90, 90}};
+  const std::vector<LoadCase> pull = {load_case("pull", {1, 0, 0, 0, 0, 0})};
+  const FamilyCase families[] = {
+      {"0_2, ±45, 90_2, runs of 4, moments", blocks(4, 16, true, true, 0, 4, published),
+       kWithMoments},
+      {"0_2, ±45, 90_2, runs of 4, membrane", blocks(4, 16, true, true, 0, 4, published),
+       kMembrane},
+      {"0_2, ±45, 90_2, a share some counts cannot meet",
+       blocks(4, 12, true, true, 30, 0, published), kWithMoments},
+      {"unsymmetric, 0, ±30, 90_2, runs of 2, share",
+       blocks(2, 8, false, true, 10, 2, {{0}, {30, -30}, {90, 90}}), kWithMoments},
+      {"0 and 0_2 make the same stacks; 45 without -45, unbalanced",
+       blocks(2, 10, true, false, 0, 3, {{0}, {0, 0}, {45}}), kWithMoments},
+      {"45 without -45 under balance may not be used",
+       blocks(2, 8, true, true, 0, 0, {{0}, {45}, {90}}), kWithMoments},
+      {"0_2 and ±45 make only multiples of 4", blocks(4, 12, true, true, 0, 0, {{0, 0}, {45, -45}}),
+       kWithMoments},
+  };
+  for (const FamilyCase& fc : families) {
+    SCOPED_TRACE(fc.what);
+    expect_as_brute_force(fc.family, fc.cases, fc.any_order);
+  }
+  // Runs of at most 3: a half ending in 0_2 doubles to 4 at the mid-plane;
+  // at 4 plies every stack has a run of 4.
+  const Family midplane = blocks(4, 8, true, false, 0, 3, {{0, 0}, {90}});
+  expect_as_brute_force(midplane, pull);
+  Family loose = midplane;
+  loose.max_run = 0;
+  for (const auto& [n, list] : brute_force(loose, pull, 1)) {
+    ASSERT_FALSE(list.empty()) << n;
+    if (n != 6) {
+      EXPECT_FALSE(meets_rules(midplane, list[0].angles)) << list[0].code;
+    }
+  }
+}
+
+// The bound of a beginning of a mirrored stack holds for every completion:
+// every mirrored stack of the family, analysed by the library, against the
+// bound of each of its beginnings. Cases with and without moments, an
+// unbalanced family so that every set of counts is one of the family.
+TEST(DesignSearch, TheCountsBoundHoldsForEveryCompletion) {
+  const Family f = quad(2, 8, true, false, 0, 0);
+  const Materials m = carbon();
+  const std::vector<LoadCase> sets[] = {kWithMoments, kMembrane, cold()};
+  for (const std::vector<LoadCase>& cases : sets) {
+    Context c{f, m, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    index_changes(c);
+    std::vector<int> empty;
+    family_units(c, false, empty);
+    prepare_kinds(c);
+    prepare_interfaces(c, f.max_plies);
+    CompositionBound bounds;
+    bounds.build(c);
+    int finite = 0, below = 0;
+    for (int n = 2; n <= 8; n += 2) {
+      const size_t half = static_cast<size_t>(n / 2);
+      Stack stack(half, 0);
+      std::function<void(size_t)> fill = [&](size_t k) {
+        if (k < half) {
+          for (size_t kind = 0; kind < c.kinds.size(); ++kind) {
+            stack[k] = static_cast<unsigned char>(kind);
+            fill(k + 1);
+          }
+          return;
+        }
+        Stack whole = stack;
+        whole.insert(whole.end(), stack.rbegin(), stack.rend());
+        const float key = library_key(plies_of(c, whole), cases);
+        Counts s;
+        s.count.assign(c.kinds.size(), 0);
+        EXPECT_GE(bounds.bound(n, s), key);
+        for (unsigned char kind : stack) {
+          ++s.count[kind];
+          EXPECT_GE(bounds.bound(n, s), key) << write_layup_code(plies_of(c, whole));
+        }
+        const float bound = bounds.bound(n, s);
+        finite += std::isfinite(bound);
+        below += bound < std::nextafter(key, kInf) * 1.01f;
+      };
+      fill(0);
+    }
+    // Where some laminates do not fail without load, the bound says
+    // something, and comes within 1 % of a factor it bounds.
+    if (&cases != &sets[2]) {
+      EXPECT_GT(finite, 0);
+      EXPECT_GT(below, 0);
+    }
+  }
+}
+
+// The bound and the order of search leave most laminates out (the result is
+// that of analysing all of them: see FindsWhatAnalysingEveryLaminateFinds).
+TEST(DesignSearch, LeavesOutLaminatesThatCannotBeatTheBest) {
+  const Family f = quad(4, 20, true, true, 0, 0);
+  // The mirrored balanced stacks of 0, ±45 and 90: halves of each length
+  // by the count of 45 minus that of -45.
+  long long family = 0;
+  std::map<int, long long> halves = {{0, 1}};
+  for (int length = 1; length <= 10; ++length) {
+    std::map<int, long long> next;
+    for (const auto& [difference, count] : halves) {
+      next[difference] += 2 * count;  // 0 or 90
+      next[difference + 1] += count;
+      next[difference - 1] += count;
+    }
+    halves = next;
+    if (length >= 2) family += halves[0];
+  }
+  const SearchResult r = run_search(f, carbon(), kWithMoments, Settings{});
+  EXPECT_LT(r.analysed * 2, family) << r.analysed << " of " << family;
 }
 
 // Membrane loads on mirrored stacks are searched by ply counts alone; a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "search/block_family.h"
 #include "search/family_rules.h"
 
 namespace quarven::search {
@@ -73,7 +74,7 @@ void quad_units(const Context& c, int n, std::vector<Unit>& units) {
   s.count.assign(c.kinds.size(), 0);
   Stack prefix;
   extend_stacks(
-      c, s, prefix, n, depth, [](int, int) {},
+      c, s, prefix, n, depth, [] { return true; }, [](int, int) {},
       [&] {
         Unit u;
         u.plies = n;
@@ -191,6 +192,15 @@ std::vector<Unit> family_units(Context& c, bool compositions, std::vector<int>& 
       } else {
         quad_units(c, n, all);
       }
+      if (all.size() == before) empty_counts.push_back(n);
+    }
+  } else if (c.family.kind == FamilyKind::blocks) {
+    block_kinds(c);
+    for (int n = c.family.min_plies; n <= c.family.max_plies; ++n) {
+      // The family holds the counts the blocks make.
+      if (!counts_in_family(c.family, n) || !blocks_make(c, chosen_length(c.family, n))) continue;
+      const size_t before = all.size();
+      block_units(c, n, all);
       if (all.size() == before) empty_counts.push_back(n);
     }
   } else if (c.family.kind == FamilyKind::dd) {

@@ -10,7 +10,8 @@
 namespace quarven::search {
 
 // A unit of the work: the laminates of one ply count whose stack begins
-// with `prefix` (quad), one whole laminate (composition, dd, list).
+// with `prefix` (quad, blocks: a whole number of blocks), one whole laminate
+// (composition, dd, list).
 struct Unit {
   int plies = 0;
   Stack prefix;

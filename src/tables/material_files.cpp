@@ -106,8 +106,9 @@ bool read_laminate_file(const std::string& name, const MaterialSet& set, Laminat
       return true;
     case ContentRead::incompatible:
       return refuse(name, source.line_number(),
-                    "a ply count outside 1..60, or a ply of a material " + set.property_name +
-                        " does not have (" + std::to_string(set.count) + " materials)",
+                    "a ply count outside 1.." + std::to_string(CONSOLE_MAX_PLIES) +
+                        ", or a ply of a material " + set.property_name + " does not have (" +
+                        std::to_string(set.count) + " materials)",
                     error);
     default:
       return refuse(name, source.line_number() > 0 ? source.line_number() : 1,

@@ -113,9 +113,9 @@ FileOpening open_data_file(DataFile kind, std::string_view bytes, const Form& fo
       out.message =
           name + ", line " + std::to_string(source.line_number()) + ": a value that cannot be read";
     } else {
-      out.message = name +
-                    " holds a ply count outside 1 to 60, or a ply of a material beyond the " +
-                    std::to_string(*count) + " of the material table";
+      out.message = name + " holds a ply count outside 1 to " + std::to_string(CONSOLE_MAX_PLIES) +
+                    ", or a ply of a material beyond the " + std::to_string(*count) +
+                    " of the material table";
     }
     return out;
   }
@@ -153,6 +153,12 @@ FileSaving save_data_file(DataFile kind, const Form& form) {
       p.strengths(m) = *materials.strengths[static_cast<size_t>(m)];
     out.content = strengths_content(p);
   } else {
+    if (static_cast<int>(layup->plies.size()) > CONSOLE_MAX_PLIES) {
+      out.message = name + " holds at most " + std::to_string(CONSOLE_MAX_PLIES) +
+                    " plies, the console program's limit, not " +
+                    std::to_string(layup->plies.size());
+      return out;
+    }
     fill_plies(*layup, p);
     out.content = laminate_content(p);
   }

@@ -70,6 +70,32 @@ TEST(WebPage, ExampleGivesTheConsoleFiguresAndReport) {
   }
 }
 
+// The page takes laminates of up to 400 plies: the example made 50 times
+// thicker fails under 50 times the load at the example's factor. Its
+// LAMINATE file, which is the console program's, is not written: that
+// program reads at most 60 plies.
+TEST(WebPage, FourHundredPliesAreAnalysedButNotSavedAsTheConsolesFile) {
+  Form form = example_form();
+  form["layup"] = "[0_50/45_50/-45_50/90_50]s";
+  form["nxx"] = "50";
+  const Analysis a = analyse_form(form);
+  ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+  EXPECT_EQ(a.plies.size(), 400u);
+  EXPECT_EQ(a.stresses.size(), 400u);
+  EXPECT_EQ(a.total_thickness, "50");
+  EXPECT_NEAR(std::stod(a.load_factor.exact), 326.69894, 326.69894 * 2e-5);
+  const FileSaving saved = save_data_file(DataFile::laminate, form);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message, "LAMINATE holds at most 60 plies, the console program's limit, not 400");
+  form["layup"] = "[0/90_29]s";
+  EXPECT_TRUE(save_data_file(DataFile::laminate, form).ok);
+  form["layup"] = "[0/90_201]s";
+  const Analysis refused = analyse_form(form);
+  EXPECT_EQ(refused.outcome, Outcome::invalid);
+  ASSERT_EQ(refused.faults.size(), 1u);
+  EXPECT_EQ(refused.faults[0].message, "404 plies, at most 400");
+}
+
 TEST(WebPage, EnvelopeUnderMaximumStressGivesTheConsoleFile) {
   Form form = example_form();
   form["analysis"] = "envelope";

@@ -233,6 +233,44 @@ TEST(Batch, EnvelopeRowsFillTheirColumnsAndNameTheirFiles) {
   }
 }
 
+// Thick laminates: [0_50/45_50/-45_50/90_50]s, 400 plies, is the example made 50
+// times thicker, and under 50 times its forces and 2500 times its moments it
+// fails as the example does, in the outer ply of the group of the example's
+// critical ply; every criterion, temperature and moisture changes included.
+TEST(Batch, FourHundredPliesFailAsTheirThinEquivalent) {
+  TempFolder folder;
+  copy_example_files(folder);
+  std::string table =
+      "layup,criterion,Nxx,Nyy,Nxy,Mxx,Mxy,stress_free_temperature,"
+      "service_temperature,moisture\n";
+  for (const char* criterion : {"max-stress", "tsai-hill", "tsai-wu"}) {
+    table += std::string("[0/45/-45/90]s,") + criterion + ",1,-0.4,0.3,0.05,-0.02,120,21,0.5\n";
+    table +=
+        std::string("[0_50/45_50/-45_50/90_50]s,") + criterion + ",50,-20,15,125,-50,120,21,0.5\n";
+  }
+  const RunResult run = run_batch(folder, {}, table);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 7u);
+  auto field = [](const std::string& record, size_t index) {
+    std::stringstream in(record);
+    std::string f;
+    for (size_t i = 0; i <= index; ++i) std::getline(in, f, ',');
+    return f;
+  };
+  for (size_t row = 1; row + 1 < records.size(); row += 2) {
+    SCOPED_TRACE(records[row + 1]);
+    const std::string& thin = records[row];
+    const std::string& thick = records[row + 1];
+    EXPECT_EQ(thick.substr(thick.rfind(',') + 1), "ok");
+    const double a = std::stod(field(thin, 10)), b = std::stod(field(thick, 10));
+    EXPECT_NEAR(b, a, 2e-5 * a);
+    const int thin_ply = std::stoi(field(thin, 11)), thick_ply = std::stoi(field(thick, 11));
+    EXPECT_TRUE(thick_ply == 50 * (thin_ply - 1) + 1 || thick_ply == 50 * thin_ply) << thick_ply;
+    EXPECT_EQ(field(thick, 12), field(thin, 12));  // the failure mode
+  }
+}
+
 TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {
   const std::string good = "[0/90]s,1\n";
   const struct {
@@ -259,9 +297,9 @@ TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {
       {"NaN and Infinity",
        "layup,Nyy\n[0/90]s,NaN\n[0/90]s,Infinity\n" + good,
        {"error: Nyy: not a number", "error: Nyy: not a number", "ok"}},
-      {"61 plies",
-       "layup,Nxx\n[0_30/90]s,1\n[0/90_29]s,1\n",
-       {"error: layup: 62 plies, at most 60", "ok"}},
+      {"401 plies",
+       "layup,Nxx\n[0_200/90]s,1\n[0/90_199]s,1\n",
+       {"error: layup: 402 plies, at most 400", "ok"}},
       {"± of nothing",
        "layup,Nxx\n[0/±]s,1\n" + good,
        {"error: layup: '±' without an angle at character 4", "ok"}},

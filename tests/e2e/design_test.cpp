@@ -60,7 +60,13 @@ TEST(Design, ReportedFactorsAreThoseOfQuarvenBatch) {
       {{"cases.csv", "--plies", "4-10", "--top", "2", "--required", "200"}, 9},
       {{"cases.csv", "--plies", "3-6", "--no-symmetry", "--no-balance", "--min-share", "0"}, 9},
       {{"cases.csv", "--family", "dd", "--step", "15", "--plies", "4-16", "--top", "2"}, 11},
+      {{"cases.csv", "--blocks", "0_2,±45,90_2", "--plies", "4-24", "--min-share", "0", "--top",
+        "2"},
+       9},
+      {{"cases.csv", "--family", "list", "--layups", "thick.csv"}, 9},
   };
+  // Thick laminates, up to 400 plies.
+  folder.write_file("thick.csv", "layup\n[0_50/45_50/-45_50/90_50]s\n[0_99/±45_50]s\n");
   for (const Family& family : families) {
     const RunResult run = run_design(folder, family.args);
     ASSERT_LE(run.exit_status, 1) << run.errors;
@@ -127,7 +133,17 @@ TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
   const Refusal refusals[] = {
       {{"--plies", "0"},
        "quarven-design: --plies 0: needs a ply count N or a range MIN-MAX of counts from 1 to "
-       "60\n"},
+       "400\n"},
+      {{"--plies", "4-401"}, "quarven-design: --plies 4-401: at most 400 plies\n"},
+      {{"--blocks", "0_2,±,90"},
+       "quarven-design: --blocks 0_2,±,90: block 2: '±' without an angle at character 1\n"},
+      {{"--blocks", "0_2,45:2"},
+       "quarven-design: --blocks 0_2,45:2: block 2: names a material; every ply takes "
+       "--material\n"},
+      {{"--blocks", "0_2,±45,0/0"}, "quarven-design: a block is named twice\n"},
+      {{"--blocks", "0_2,±45", "--plies", "6"},
+       "quarven-design: the blocks make no stack of 6-6 plies (each block sequence a half, "
+       "mirrored)\n"},
       {{"--plies", "9-7"}, "quarven-design: --plies 9-7: the range runs backwards\n"},
       {{"--family", "dd", "--step", "0"},
        "quarven-design: --step 0: needs a step of more than 0 and at most 90 degrees\n"},

@@ -40,7 +40,7 @@ def laminate(example_materials):
      "second: 'Qx' is not Nxx, Nyy, Nxy, Mxx, Myy or Mxy"),
     (lambda m, l: quarven.Laminate("[0/90:2]s", m), "layup: material 2 at character 7, but PROPERTY has 1"),
     (lambda m, l: quarven.Laminate([(1, 0), (1, "x")], m), "ply 2 angle: not a number"),
-    (lambda m, l: quarven.Laminate([], m), "plies: 0 plies, from 1 to 60 are possible"),
+    (lambda m, l: quarven.Laminate([], m), "plies: 0 plies, from 1 to 400 are possible"),
     (lambda m, l: quarven.analyse_table({"Nxx": [1]}, m), "no 'layup' column in the header"),
     (lambda m, l: quarven.analyse_table({"layup": ["[0]"], "Nxx": [1, 2]}, m),
      "Nxx: 2 values, layup has 1"),
@@ -69,7 +69,7 @@ def test_nan_and_infinities_are_refused_as_quarven_batch_refuses_them(laminate):
 
 
 def test_bad_laminate_codes_give_quarven_batchs_status(example_materials):
-    codes = ["[0/45", "0/(90", "[0/90]s3x", "", "[0/90]_99s", "[0/±]"]
+    codes = ["[0/45", "0/(90", "[0/90]s3x", "", "[0/90]_101s", "[0/±]"]
     results = quarven.analyse_table({"layup": codes}, example_materials)
     for code, status in zip(codes, results["status"]):
         with pytest.raises(ValueError) as error:

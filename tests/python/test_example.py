@@ -2,6 +2,7 @@
 # console program prints, its data files written back byte for byte, and the
 # laminate's matrices.
 import numpy as np
+import pytest
 
 import quarven
 from conftest import EXAMPLES, bits, run_batch
@@ -63,3 +64,28 @@ def test_help_explains_every_argument_with_units():
                  "degrees", "percent", "N/mm"):
         assert word in text
     assert "MPa" in quarven.Material.__doc__
+
+
+def test_four_hundred_plies_give_quarven_batchs_figures_and_401_are_refused(example_materials,
+                                                                          tmp_path):
+    # The example made 50 times thicker, under 50 times the load: the same factor.
+    thick_code = "[0_50/45_50/-45_50/90_50]s"
+    thick = quarven.Laminate(thick_code, example_materials)
+    assert len(thick.plies) == 400 and thick.thickness == np.float32(50)
+    result = quarven.first_ply_failure(thick, [50, 0, 0, 0, 0, 0], 120, 21, 0.5)
+    thin = quarven.first_ply_failure(quarven.Laminate("[0/±45/90]s", example_materials),
+                                     [1, 0, 0, 0, 0, 0], 120, 21, 0.5)
+    assert abs(result.load_factor - thin.load_factor) <= 2e-5 * thin.load_factor
+    assert result.stresses_12.shape == (400, 2, 3)
+    quarven.write_materials(example_materials, str(tmp_path / "PROPERTY"),
+                            str(tmp_path / "FSTRS.DAT"))
+    [row] = run_batch(tmp_path, [{"layup": thick_code, "Nxx": "50", "stress_free_temperature": "120",
+                                  "service_temperature": "21", "moisture": "0.5"}])
+    assert bits(np.float32(row["load_factor"])) == bits(result.load_factor)
+    assert int(row["critical_ply"]) == result.critical_ply
+    table = quarven.analyse_table({"layup": [thick_code, "[0_201]s"], "Nxx": [50, 1]},
+                                  example_materials)
+    assert list(table["status"]) == ["ok", "error: layup: 402 plies, at most 400"]
+    with pytest.raises(ValueError) as error:
+        quarven.Laminate([(1, 0)] * 401, example_materials)
+    assert str(error.value) == "plies: 401 plies, from 1 to 400 are possible"
