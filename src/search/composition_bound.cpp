@@ -49,7 +49,7 @@ void CompositionBound::build(const Context& c) {
   if (membrane.empty()) return;
 
   // The cases without moments alone, on the same kinds of ply.
-  Context m{f, c.materials, membrane, c.kinds, {}, {}, {}, {}, {}, {}, {}, {}};
+  Context m{f, c.materials, membrane, c.kinds, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   index_changes(m);
   prepare_kinds(m);
   prepare_interfaces(m, f.max_plies);

@@ -35,7 +35,9 @@ void check_cases(const Family& family, const Materials& materials,
             {},
             {},
             settings.plate,
-            settings.buckling_method};
+            settings.buckling_method,
+            {},
+            {}};
   report(c,
          family.kind == FamilyKind::list ? family.layups.front()
                                          : std::vector<LayupPly>{{family.material, 0}},
@@ -56,7 +58,9 @@ SearchResult run_search(const Family& family, const Materials& materials,
             {},
             {},
             settings.plate,
-            settings.buckling_method};
+            settings.buckling_method,
+            {},
+            {}};
   index_changes(c);
   SearchResult result;
   // Stacks of one composition share their membrane stiffness, not their

@@ -485,7 +485,7 @@ TEST(DesignSearch, TheCountsBoundHoldsForEveryCompletion) {
   const Materials m = carbon();
   const std::vector<LoadCase> sets[] = {kWithMoments, kMembrane, cold()};
   for (const std::vector<LoadCase>& cases : sets) {
-    Context c{f, m, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    Context c{f, m, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     index_changes(c);
     std::vector<int> empty;
     family_units(c, false, empty);
