@@ -15,10 +15,11 @@ namespace {
 // made into its line on the worker thread, the lines written in table order.
 class ResultTableSink : public tables::RowSink {
  public:
-  ResultTableSink(std::ostream& out, size_t input_columns, CsvDialect dialect, int threads,
-                  ProgressLine& progress, RunSummary& summary)
+  ResultTableSink(std::ostream& out, size_t input_columns, bool last_ply_columns,
+                  CsvDialect dialect, int threads, ProgressLine& progress, RunSummary& summary)
       : out_(out),
         input_columns_(input_columns),
+        last_ply_columns_(last_ply_columns),
         dialect_(dialect),
         scratch_(static_cast<size_t>(std::max(threads, 1))),
         progress_(progress),
@@ -36,6 +37,8 @@ class ResultTableSink : public tables::RowSink {
                                                   : std::string_view());
     }
     tables::write_row_fields(result.values, dialect_, s.texts);
+    if (last_ply_columns_)
+      tables::append_last_ply_fields(result.values.last_ply, dialect_, s.texts);
     for (const std::string& text : s.texts) s.fields.push_back(text);
     row.output.clear();
     append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
@@ -64,6 +67,7 @@ class ResultTableSink : public tables::RowSink {
   };
   std::ostream& out_;
   size_t input_columns_;
+  bool last_ply_columns_;  // the table has an analysis column
   CsvDialect dialect_;
   std::vector<Scratch> scratch_;
   ProgressLine& progress_;
@@ -90,13 +94,19 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   std::string text;
   std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
   names.insert(names.end(), tables::kResultColumns.begin(), tables::kResultColumns.end());
+  const bool last_ply_columns = columns[tables::Input::analysis].has_value();
+  if (last_ply_columns) {
+    names.insert(names.end(), tables::kLastPlyColumns.begin(), tables::kLastPlyColumns.end());
+  }
   append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
   out << text;
 
   ProgressLine progress(errors, settings.progress, settings.table_bytes);
-  ResultTableSink sink(out, columns.count, summary.dialect, settings.threads, progress, summary);
+  ResultTableSink sink(out, columns.count, last_ply_columns, summary.dialect, settings.threads,
+                       progress, summary);
   tables::analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
-                       settings.threads, sink);
+                       settings.threads, sink,
+                       settings.events_folder ? &*settings.events_folder : nullptr);
   progress.clear();
   out.flush();
   if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";

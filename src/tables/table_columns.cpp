@@ -19,7 +19,9 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "service_temperature",
     "moisture",
     "envelope",
-    "name"};
+    "name",
+    "analysis",
+    "degradation"};
 
 }  // namespace
 

@@ -26,6 +26,8 @@ enum class Input {
   moisture,
   envelope,
   name,
+  analysis,     // first-ply or last-ply
+  degradation,  // the ply discount of a last-ply row
   count
 };
 
