@@ -130,6 +130,25 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
   EXPECT_FALSE(folder.has_file("ev/empty.csv"));
 }
 
+TEST(BatchLastPly, QuarvenPlotDrawsTheEventsFileAsWritten) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string table =
+      "layup,criterion,Nxx,analysis,name\n"
+      "[0/90]s,max-stress,1,last-ply,cross\n";
+  ASSERT_EQ(run_batch(folder, {"--events", "."}, table).exit_status, 0);
+  const RunResult plot = run_quarven_plot(folder.path(), {"cross.csv", "--strain", "ey"});
+  ASSERT_EQ(plot.exit_status, 0) << plot.errors;
+  const std::string svg = folder.read_file("cross.svg");
+  for (const char* label : {">2:MATRIX<", ">3:MATRIX<", ">1:FIBER<", ">4:FIBER<"}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+  EXPECT_NE(svg.find(">ey<"), std::string::npos);
+  // --strain belongs to events files alone.
+  const RunResult wrong = run_quarven_plot(folder.path(), {"cross.csv", "--strain", "ez"});
+  EXPECT_EQ(wrong.exit_status, 2);
+}
+
 TEST(BatchLastPly, RowsThatCannotBeAnalysedSayWhy) {
   TempFolder folder;
   copy_example_files(folder);
