@@ -57,3 +57,5 @@ BENCHMARK(BM_LastPlyFailure)
 
 }  // namespace
 }  // namespace quarven
+
+BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
 #include "analysis/failure_event_mode.h"
 #include "analysis/solve.h"
 #include "mechanics/abd.h"
-#include "mechanics/expansion_resultants.h"
+#include "mechanics/laminate_sums.h"
 #include "mechanics/ply_stiffness.h"
 #include "mechanics/ply_stresses.h"
 
@@ -76,21 +76,52 @@ void analyse_state(LaminateProblem& p, const PlyState* states, ResidualPart& res
   }
 }
 
+// The laminate's sums through the thickness after each ply from the bottom
+// face up, as assemble_abd and compute_expansion_resultants build them: a
+// discount changes one ply's [Qbar], and only the sums from that ply up are
+// built again, by the same steps, so that [ABD] and the expansion
+// resultants are bit for bit those of a laminate assembled afresh.
+struct LaminateSums {
+  StiffnessSums stiffness[MAX_PLIES + 1];  // [k]: after plies 1..k
+  Resultants thermal[MAX_PLIES + 1];
+  Resultants moisture[MAX_PLIES + 1];
+
+  // Builds the sums from ply `from` up, then [ABD], [abd] and the expansion
+  // resultants of the record. A change of zero gives zero resultants,
+  // without a sum.
+  void rebuild(LaminateProblem& p, int from, const ResidualPart& residual) {
+    for (int k = from; k <= p.ply_count; ++k) {
+      const PlySpan span = ply_span(p.z(k), p.z(k + 1));
+      add_ply_stiffness(stiffness[k - 1], p.qbar_matrix, k, span, stiffness[k]);
+      if (residual.delta_temperature != 0.0f) {
+        add_ply_expansion(
+            thermal[k - 1],
+            expansion_factors(residual.delta_temperature, p.qbar_matrix, p.alpha_xy, k), span,
+            thermal[k]);
+      }
+      if (residual.delta_moisture != 0.0f) {
+        add_ply_expansion(moisture[k - 1],
+                          expansion_factors(residual.delta_moisture, p.qbar_matrix, p.beta_xy, k),
+                          span, moisture[k]);
+      }
+    }
+    finish_abd(stiffness[p.ply_count], p.abd);
+    invert_matrix(6, p.abd, p.abd_inverse);
+    restore_residual_part(p, residual);
+    p.thermal_resultants = thermal[p.ply_count];
+    p.moisture_resultants = moisture[p.ply_count];
+  }
+};
+
 // The ply's discounted [Qbar], then [ABD], [abd] and the expansion
 // resultants of the laminate as it now stands; the expansion coefficients
 // do not change.
 void discount_ply(LaminateProblem& p, int ply, PlyState state, double d,
-                  const ResidualPart& residual) {
+                  const ResidualPart& residual, LaminateSums& sums) {
   Matrix1<float, 3, 3> q;
   material_q_matrix(discounted(p.materials(p.plies(ply).material), state, d), q);
   ply_qbar_matrix(q, p.plies(ply).angle_rad, p.qbar_matrix, ply);
-  assemble_abd(p);
-  invert_matrix(6, p.abd, p.abd_inverse);
-  restore_residual_part(p, residual);
-  compute_expansion_resultants(p.ply_count, p.delta_temperature, p.qbar_matrix, p.alpha_xy, p.z,
-                               p.thermal_resultants);
-  compute_expansion_resultants(p.ply_count, p.delta_moisture, p.qbar_matrix, p.beta_xy, p.z,
-                               p.moisture_resultants);
+  sums.rebuild(p, ply, residual);
 }
 
 }  // namespace
@@ -112,6 +143,10 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   const double d = degradation;
   const double intact_compliance = compliance(p.unit_loads, p.abd_inverse);
 
+  // The sums of the intact laminate, those its preparation worked out.
+  LaminateSums sums;
+  sums.rebuild(p, 1,
+               ResidualPart{p.delta_temperature, p.delta_moisture, Resultants{}, Resultants{}});
   PlyState states[MAX_PLIES] = {};
   int fibres_discounted = 0;
   float reached = 0.0f;  // the factor of the previous event
@@ -145,7 +180,7 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     state =
         (event.mode == FIBER || state == MATRIX_DISCOUNTED) ? FIBRES_DISCOUNTED : MATRIX_DISCOUNTED;
     if (state == FIBRES_DISCOUNTED) ++fibres_discounted;
-    discount_ply(p, event.ply, state, d, residual);
+    discount_ply(p, event.ply, state, d, residual, sums);
     residual = ResidualPart{p.delta_temperature, p.delta_moisture, p.thermal_resultants,
                             p.moisture_resultants};
 
