@@ -103,15 +103,24 @@ std::string draw_events(const EventsFile& file, int strain) {
   // The state after a collapse is the leftover stiffness of the discount,
   // nothing the laminate carries: the line ends at the collapse.
   auto drawn = [](const EventState& s) { return s.known && !(s.after && s.collapse); };
+  // The frame holds the states below the last factor and the first one at
+  // it: the run of failures at the last factor, where the strains run away,
+  // leaves the frame to the right (or left).
+  const double last_factor = file.states.back().factor;
+  bool at_last = false;
   std::vector<double> xs, ys;
   for (const EventState& s : file.states) {
     if (!drawn(s)) continue;
+    if (s.factor >= last_factor) {
+      if (at_last) continue;
+      at_last = true;
+    }
     xs.push_back(s.strains[strain]);
     ys.push_back(s.factor);
   }
   const PlaneFrame frame = plane_frame(xs, ys, kLeft, kRight, kTop, kBottom, kFont);
   const double first = file.states.front().factor;
-  const double last = file.states.back().factor;
+  const double last = last_factor;
 
   SvgDocument svg(kWidth, kHeight);
   const std::string title = concat({"Load factor against ", column, ": ", file.name});
@@ -155,7 +164,14 @@ std::string draw_events(const EventsFile& file, int strain) {
     if (!points.empty()) points += ' ';
     points += concat({n(frame.sx(s.strains[strain])), ",", n(frame.sy(s.factor))});
   }
+  svg.open("clipPath", {{"id", "plot-area"}});
+  svg.element("rect", {{"x", n(frame.left)},
+                       {"y", n(frame.top)},
+                       {"width", n(frame.right - frame.left)},
+                       {"height", n(frame.bottom - frame.top)}});
+  svg.close();
   svg.element("polyline", {{"id", "path"},
+                           {"clip-path", "url(#plot-area)"},
                            {"points", points},
                            {"fill", "none"},
                            {"stroke", "#1f4e99"},
@@ -165,7 +181,8 @@ std::string draw_events(const EventsFile& file, int strain) {
   svg.open("g", {{"id", "events"}, {"font-size", "10"}});
   for (const EventState& s : file.states) {
     if (s.after || !s.known) continue;
-    const double x = frame.sx(s.strains[strain]);
+    // An event beyond the frame is marked on its edge, where the line leaves it.
+    const double x = std::clamp(frame.sx(s.strains[strain]), frame.left, frame.right);
     const double y = frame.sy(s.factor);
     svg.element(
         "circle",

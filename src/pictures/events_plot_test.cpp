@@ -68,7 +68,7 @@ TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
   EXPECT_EQ(count(svg, ">last-ply " + svg_number(result->last_factor()) + "<"), 1u);
   // The step line passes through the states before and after each event,
   // up to the collapse.
-  const size_t at = svg.find("id=\"path\" points=\"");
+  const size_t at = svg.find(" points=\"", svg.find("id=\"path\""));
   ASSERT_NE(at, std::string::npos);
   const std::string points = svg.substr(at, svg.find("\" ", at + 18) - at);
   EXPECT_EQ(count(points, ","), 7u);
