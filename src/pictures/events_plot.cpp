@@ -147,13 +147,10 @@ std::string draw_events(const EventsFile& file, int strain) {
                          {"x2", n(frame.right)},
                          {"y2", n(y)},
                          {"stroke", rule.colour}});
-    svg.element("text",
-                {{"x", n(frame.right - 4)},
-                 {"y", n(y - 4)},
-                 {"text-anchor", "end"},
-                 {"fill", rule.colour},
-                 {"stroke", "none"}},
-                concat({rule.label, svg_number(rule.factor)}));
+    svg.element(
+        "text",
+        {{"x", n(frame.left + 6)}, {"y", n(y - 4)}, {"fill", rule.colour}, {"stroke", "none"}},
+        concat({rule.label, svg_number(rule.factor)}));
   }
   svg.close();
 
@@ -178,16 +175,27 @@ std::string draw_events(const EventsFile& file, int strain) {
                            {"stroke-width", "1.6"}});
 
   // Each event at the state before its discount, labelled ply:mode.
+  // Events at one factor lie close together: their labels stack upwards.
   svg.open("g", {{"id", "events"}, {"font-size", "10"}});
+  double previous_factor = -1;
+  int stacked = 0;
   for (const EventState& s : file.states) {
     if (s.after || !s.known) continue;
+    stacked = s.factor == previous_factor ? stacked + 1 : 0;
+    previous_factor = s.factor;
     // An event beyond the frame is marked on its edge, where the line leaves it.
     const double x = std::clamp(frame.sx(s.strains[strain]), frame.left, frame.right);
     const double y = frame.sy(s.factor);
     svg.element(
         "circle",
         {{"cx", n(x)}, {"cy", n(y)}, {"r", "3.5"}, {"fill", s.collapse ? "#b22222" : "#1f4e99"}});
-    svg.element("text", {{"x", n(x + 6)}, {"y", n(y - 5)}, {"fill", "#222222"}},
+    // Near the right edge the label stands to the left of its marker.
+    const bool left = x > frame.right - 60;
+    svg.element("text",
+                {{"x", n(left ? x - 6 : x + 6)},
+                 {"y", n(y - 5 - 12.0 * stacked)},
+                 {"text-anchor", left ? "end" : "start"},
+                 {"fill", "#222222"}},
                 concat({std::to_string(s.ply), ":", s.mode}));
   }
   svg.close();
