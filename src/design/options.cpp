@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/last_ply_failure.h"
 #include "records/criterion_names.h"
 #include "records/free_form.h"
 #include "records/version.h"
@@ -24,6 +25,9 @@ constexpr const char* kUsage =
     "  --material N       the material of every ply (default: 1)\n"
     "  --criterion C      for cases without their own (default: tsai-wu)\n"
     "  --required F       the factor every case must reach (default: 1)\n"
+    "  --strength S       rank by the first-ply (default) or last-ply factor\n"
+    "  --degradation D    last-ply: the discount of a failed ply's stiffness\n"
+    "                     (default: 1e-6)\n"
     "  --plies RANGE      ply counts searched, N or MIN-MAX (default: 4-24)\n"
     "  --top K            the K best laminates of each ply count (default: 1)\n"
     "  --family F         quad (default), dd or list\n"
@@ -140,6 +144,16 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       if (!value()) return false;
       if (!read_real(v, o.required) || !(o.required > 0)) {
         return refuse("needs a factor above 0 such as 1.5");
+      }
+    } else if (arg == "--strength") {
+      if (!value()) return false;
+      if (v != "first-ply" && v != "last-ply") return refuse("needs first-ply or last-ply");
+      o.settings.last_ply = v == "last-ply";
+    } else if (arg == "--degradation") {
+      if (!value()) return false;
+      if (!read_real(v, o.settings.degradation) ||
+          !degradation_fault(o.settings.degradation).empty()) {
+        return refuse("needs a degradation more than 0 and at most 1, such as 1e-6");
       }
     } else if (arg == "--plies") {
       if (!value()) return false;

@@ -42,6 +42,9 @@ struct Context {
   // z(1..n+1) and the total thickness of a stack of n plies of the family's material.
   std::vector<std::vector<float>> z;
   std::vector<float> thickness;
+  // Ranked by the last-ply factor, with this ply discount (Settings).
+  bool last_ply = false;
+  float degradation = 1.0E-6f;
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "search/last_ply_strength.h"
 #include "search/ply_kinds.h"
 #include "search/report.h"
 #include "search/runner.h"
@@ -31,10 +32,14 @@ SearchResult run_search(const Family& family, const Materials& materials,
                         const std::vector<LoadCase>& cases, const Settings& settings) {
   check_cases(family, materials, cases);
   Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}};
+  c.last_ply = settings.last_ply;
+  c.degradation = settings.degradation;
   index_changes(c);
   SearchResult result;
-  const bool compositions =
-      family.kind == FamilyKind::quad && family.symmetric && !cases_have_moments(cases);
+  // After a discount a laminate is no longer symmetric: its last-ply factor
+  // depends on the order of its plies, not on their counts alone.
+  const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
+                            !cases_have_moments(cases) && !settings.last_ply;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);

@@ -56,7 +56,12 @@ struct Settings {
   int threads = 1;
   int part = 1;  // searches the part-th of `parts` disjoint slices of the family
   int parts = 1;
-  float required = 1;                       // the factor every case must reach
+  float required = 1;  // the factor every case must reach
+  // Rank by the last-ply factor (ply discount by `degradation`) instead of
+  // the first-ply factor: the load factor and critical ply and mode of a
+  // design are then those of its last event.
+  bool last_ply = false;
+  float degradation = 1.0E-6f;
   const std::atomic<bool>* stop = nullptr;  // set to end the search early
   // Called on the calling thread a few times a second while the search runs:
   // the laminates analysed so far and the share of the work done (0..1).

@@ -2,6 +2,7 @@
 // last-ply result columns and the events files, against the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -174,6 +175,40 @@ TEST(BatchLastPly, RowsThatCannotBeAnalysedSayWhy) {
   };
   for (int i = 0; i < 6; ++i) EXPECT_EQ(fields_of(records[i + 1])[23], expected[i]) << i;
   EXPECT_NE(fields_of(records[6])[24], "");
+}
+
+TEST(BatchLastPly, DesignsRankedByLastPlyFactorAreTheBatchsFactors) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string cases =
+      "name,Nxx,Nxy,Mxx,stress_free_temperature,service_temperature,moisture\n"
+      "compression and shear,-400,150,0,120,-55,0.5\n"
+      "shear,0,250,0,120,-55,0.5\n"
+      "bending,0,0,150,120,-55,0.5\n";
+  const RunResult design = run_executable(
+      QUARVEN_DESIGN_EXE, {"--plies", "8-10", "--strength", "last-ply", "--degradation", "1e-5"},
+      folder.path(), cases);
+  ASSERT_LE(design.exit_status, 1) << design.errors;
+  const std::vector<std::string> rows = split_records(design.output);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> header = fields_of(rows[0]);
+  auto at = [&](const char* name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> d = fields_of(rows[i]);
+    const std::string critical = d[at("critical_case")];
+    const char* loads = critical == "shear"     ? "0,250,0"
+                        : critical == "bending" ? "0,0,150"
+                                                : "-400,150,0";
+    const RunResult batch =
+        run_batch(folder, {},
+                  "layup,Nxx,Nxy,Mxx,stress_free_temperature,service_temperature,moisture,analysis,"
+                  "degradation\n" +
+                      d[at("layup")] + "," + loads + ",120,-55,0.5,last-ply,1e-5\n");
+    const std::vector<std::string> row = fields_of(split_records(batch.output).at(1));
+    EXPECT_EQ(d[at("load_factor")], row[row.size() - 3]) << d[at("layup")];
+  }
 }
 
 TEST(BatchLastPly, EventsFolderMustExist) {
