@@ -174,7 +174,15 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
       event.face = p.critical_face;
       event.mode = failure_event_mode(p, event.ply, event.face, p.load_factor, false);
     }
-    deformation_at(p, residual, event.factor, event.before);
+    // At the factor of the previous event the state before this discount is
+    // the one after that one, worked out from the same [abd] and resultants.
+    const PlyFailureEvent* previous =
+        result.event_count ? &result.events[result.event_count - 1] : nullptr;
+    if (previous && previous->after_known && previous->factor == event.factor) {
+      event.before = previous->after;
+    } else {
+      deformation_at(p, residual, event.factor, event.before);
+    }
 
     PlyState& state = states[event.ply - 1];
     state =
