@@ -41,6 +41,7 @@ void ResultColumns::store(size_t row, const tables::RowValues& v) {
   plies_.data()[row] = v.has_failure ? v.critical_ply : 0;
   modes_.data()[row] = static_cast<unsigned char>(v.has_failure ? v.failure_mode : 0);
   statuses_.data()[row] = status_code(row, v);
+  last_ply_.store(row, v.last_ply);
   if (!v.envelope_file.empty()) {
     std::lock_guard lock(mutex_);
     envelope_files_[row] = v.envelope_file;
@@ -97,6 +98,7 @@ py::dict ResultColumns::arrays() {
     }
     out[name.c_str()] = array;
   }
+  last_ply_.add_to(out, rows_);
   return out;
 }
 
