@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/criteria.svg, docs/sweep.svg and docs/design.svg again with the
-# built programs, by the commands shown in docs/quarven-plot.md and docs/design.md:
+# Makes docs/criteria.svg, docs/sweep.svg, docs/design.svg and
+# docs/last_ply.svg again with the built programs, by the commands shown in
+# docs/quarven-plot.md, docs/design.md and docs/last_ply.md:
 #   docs/make_pictures.sh [BUILD_FOLDER]      (default: build)
 # The example data files of examples/ are copied into a temporary folder and
 # the programs run there; only the pictures are written into docs/.
@@ -38,3 +39,9 @@ cp "$root/examples/design/cases.csv" .
 quarven-design --required 1.5 -o quad.csv cases.csv
 quarven-design --required 1.5 --family dd -o dd.csv cases.csv
 quarven-plot quad.csv dd.csv --required 1.5 -o "$root/docs/design.svg"
+
+# The last-ply failure of the example material's [0/90]s under Nxx = 1,
+# maximum stress, cooled from 120 to 21 degrees at 0.5 % moisture.
+printf 'layup,criterion,Nxx,stress_free_temperature,service_temperature,moisture,analysis,name\n[0/90]s,max-stress,1,120,21,0.5,last-ply,cross-ply\n' > cross.csv
+quarven-batch --events . -o cross-results.csv cross.csv
+quarven-plot cross-ply.csv -o "$root/docs/last_ply.svg"

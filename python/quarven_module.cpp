@@ -17,6 +17,7 @@
 #include "files.h"
 #include "input/data_contents.h"
 #include "laminate.h"
+#include "last_ply.h"
 #include "materials.h"
 #include "plate_buckling.h"
 #include "records/number_text.h"
@@ -301,6 +302,7 @@ void define_module(py::module_& m) {
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
         py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
         py::arg("csv_format") = py::none());
+  define_last_ply(m);
 }
 
 }  // namespace

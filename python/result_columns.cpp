@@ -53,6 +53,7 @@ void ResultColumns::store(size_t row, const tables::RowValues& v) {
   buckling_n_.data()[row] = buckles ? b.n : 0;
   buckling_statuses_.data()[row] =
       static_cast<unsigned char>(v.buckling.asked ? 1 + static_cast<int>(b.status) : 0);
+  last_ply_.store(row, v.last_ply);
   if (!v.envelope_file.empty()) {
     std::lock_guard lock(mutex_);
     envelope_files_[row] = v.envelope_file;
@@ -109,6 +110,7 @@ py::dict ResultColumns::arrays(bool buckling) {
     }
     out[name.c_str()] = array;
   }
+  last_ply_.add_to(out, rows_);
   if (!buckling) return out;
   using tables::kBucklingColumns;
   out[std::string(kBucklingColumns[0]).c_str()] = buckling_factors_.release(rows_);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "last_ply_columns.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
 
@@ -65,6 +66,9 @@ class ResultColumns {
   // plate's buckling after them when `buckling` (a table with a plate column).
   py::dict arrays(bool buckling = false);
 
+  // The last-ply columns, after the others, for a table with an analysis column.
+  void enable_last_ply(bool on) { last_ply_.enable(on); }
+
  private:
   // An analysed row's outcome as a number, kError for an error row, whose
   // text is kept apart.
@@ -83,6 +87,7 @@ class ResultColumns {
   std::map<size_t, std::string> other_statuses_;
   std::optional<size_t> stray_row_;  // the first row stored beyond rows_
   std::mutex mutex_;
+  LastPlyColumns last_ply_;
 };
 
 }  // namespace quarven::python

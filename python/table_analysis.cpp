@@ -92,6 +92,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
         problem = path + ": " + problem;
       } else {
         buckling = tables::has_plate_columns(columns);
+        results.enable_last_ply(columns[tables::Input::analysis].has_value());
         ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
@@ -168,6 +169,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   }
   ResultColumns results;
   results.resize(rows);
+  results.enable_last_ply(header[tables::Input::analysis].has_value());
   {
     py::gil_scoped_release free;
     struct Worker {

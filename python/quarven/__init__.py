@@ -8,6 +8,7 @@ from ._quarven import (  # noqa: F401
     Envelope,
     FirstPlyFailure,
     Laminate,
+    LastPlyFailure,
     Material,
     Materials,
     Strengths,
@@ -17,6 +18,7 @@ from ._quarven import (  # noqa: F401
     buckling,
     envelope,
     first_ply_failure,
+    last_ply_failure,
     read_materials,
     write_materials,
 )
@@ -26,6 +28,7 @@ __all__ = [
     "Envelope",
     "FirstPlyFailure",
     "Laminate",
+    "LastPlyFailure",
     "Material",
     "Materials",
     "Strengths",
@@ -33,6 +36,7 @@ __all__ = [
     "buckling",
     "envelope",
     "first_ply_failure",
+    "last_ply_failure",
     "read_materials",
     "write_materials",
 ]

@@ -3,7 +3,7 @@
 # (e.g. mm), Nxx/Nyy/Nxy in force per width (N/mm), Mxx/Myy/Mxy in moment per
 # width (N mm/mm), temperatures in degrees, moisture in percent.
 import os
-from typing import Iterator, Literal, Mapping, Optional, Sequence, Tuple, Union
+from typing import Iterator, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -151,6 +151,40 @@ class FirstPlyFailure:
         """(plies, 2 faces, 3): sigxx, sigyy, tauxy at failure."""
     def write_report(self, path: str = "Answer.txt") -> None: ...
 
+class LastPlyFailure:
+    """The events of a last-ply failure analysis by ply discount, in order."""
+    @property
+    def status(self) -> str:
+        """"ok", "no failure" or "fails without load"."""
+    @property
+    def factors(self) -> npt.NDArray[np.float32]:
+        """The load factor of each event, never decreasing."""
+    @property
+    def plies(self) -> npt.NDArray[np.int32]:
+        """The failing ply of each event, from 1."""
+    @property
+    def faces(self) -> npt.NDArray[np.int32]:
+        """Its face: 1 nearer z = -h/2, 2 the other."""
+    @property
+    def modes(self) -> List[str]:
+        """"FIBER", "MATRIX" or "SHEAR" of each event."""
+    @property
+    def collapse(self) -> npt.NDArray[np.bool_]:
+        """True on the event whose discount made the laminate collapse."""
+    @property
+    def strains_before(self) -> npt.NDArray[np.float32]:
+        """(events, 6): EPSxx, EPSyy, GAMxy, kxx, kyy, kxy just before each discount."""
+    @property
+    def strains_after(self) -> npt.NDArray[np.float32]:
+        """(events, 6) just after it; NaN after a collapse by a singular [ABD]."""
+    @property
+    def first(self) -> Optional[float]:
+        """The first-ply factor; None without an event."""
+    @property
+    def last(self) -> Optional[float]:
+        """The last-ply factor; None without an event."""
+    def __len__(self) -> int: ...
+
 class Envelope:
     @property
     def status(self) -> str: ...
@@ -181,6 +215,18 @@ def first_ply_failure(
     """Loads: Nxx, Nyy, Nxy (force/width), Mxx, Myy, Mxy (moment/width); temperatures in
     degrees (service None: no change); moisture change in percent; criterion
     "max-stress", "tsai-hill" or "tsai-wu"."""
+
+def last_ply_failure(
+    laminate: Laminate,
+    loads: Union[Sequence[Number], npt.ArrayLike, Mapping[str, Number]],
+    stress_free_temperature: Number = 0,
+    service_temperature: Optional[Number] = None,
+    moisture: Number = 0,
+    criterion: Criterion = "tsai-wu",
+    degradation: Number = 1e-6,
+) -> LastPlyFailure:
+    """The arguments of first_ply_failure, and the degradation of a failed ply's
+    stiffness (more than 0, at most 1)."""
 
 def envelope(
     laminate: Laminate,

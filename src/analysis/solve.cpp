@@ -5,11 +5,8 @@
 #include "analysis/first_ply_failure.h"
 
 namespace quarven {
-namespace {
-
-// Derives, checks and prepares the record for one analysis mode. The results
-// that an analysis sets only when it finds a failure start at zero, as in a
-// fresh record; everything else is written before it is read.
+// The results that an analysis sets only when it finds a failure start at
+// zero, as in a fresh record; everything else is written before it is read.
 void prepare_record(LaminateProblem& record, int mode) {
   record.load_factor = 0;
   record.critical_ply = 0;
@@ -22,8 +19,6 @@ void prepare_record(LaminateProblem& record, int mode) {
   if (std::string fault = problem_fault(record, mode); !fault.empty()) throw InvalidProblem(fault);
   prepare_laminate(record);
 }
-
-}  // namespace
 
 GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& p) {
   prepare_record(p, GIVEN_UNIT_LOADS);

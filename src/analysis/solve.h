@@ -31,6 +31,12 @@ struct GivenLoadsSolution {
   std::unique_ptr<LaminateProblem> state;
 };
 
+// Derives the record's input (angles in radians, thickness, temperature
+// change), checks it for `mode` (AnalysisMode; InvalidProblem with the
+// reason) and prepares the laminate, every result cleared: what each
+// analysis starts from.
+void prepare_record(LaminateProblem& record, int mode);
+
 // Validates, prepares and finds the first-ply failure under the unit loads.
 GivenLoadsSolution solve_given_loads(const LaminateProblem& problem);
 

@@ -31,15 +31,17 @@ constexpr const char* kUsage =
     "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
     "  -j N               worker threads (default: every core)\n"
     "  --envelopes DIR    folder of the envelope files (default: the working folder)\n"
+    "  --events DIR       write each last-ply row's events into DIR/NAME.csv\n"
     "  --csv-format F     comma, or semicolon (decimal commas); default: semicolon\n"
     "                     when the header line has semicolons and no comma\n"
     "  --help, --version\n"
     "\n"
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
-    "envelope (e.g. Nxx-Nyy), name; plate_a, plate_b (a plate's sides: its\n"
-    "buckling under Nxx, Nyy, Nxy), buckling (orthotropic or ritz). Exit status:\n"
-    "0 every row analysed, 1 some rows are errors, 2 usage error or unusable files.\n";
+    "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation;\n"
+    "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
+    "buckling (orthotropic or ritz). Exit status: 0 every row analysed, 1 some\n"
+    "rows are errors, 2 usage error or unusable files.\n";
 
 struct Options {
   std::string table = "-";
@@ -47,6 +49,7 @@ struct Options {
   std::string property = tables::kPropertyFile;
   std::string strengths = tables::kStrengthsFile;
   std::string envelopes;
+  std::optional<std::string> events;
   std::optional<CsvDialect> dialect;
   int threads = 0;
 };
@@ -83,6 +86,8 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
       if (!value(options.strengths)) return false;
     } else if (arg == "--envelopes") {
       if (!value(options.envelopes)) return false;
+    } else if (arg == "--events") {
+      if (!value(options.events.emplace())) return false;
     } else if (arg == "--csv-format") {
       std::string name;
       if (!value(name)) return false;
@@ -133,15 +138,19 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
 
   RunSettings settings;
   settings.threads = tables::worker_threads(options.threads);
-  if (!options.envelopes.empty()) {
+  // A folder that must exist, as the result files name it: "dir/".
+  auto folder = [&](const std::string& name, std::string& named) {
     struct stat info {};
-    if (::stat(options.envelopes.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      err << "quarven-batch: " << options.envelopes << ": not a folder\n";
-      return 2;
+    if (::stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      err << "quarven-batch: " << name << ": not a folder\n";
+      return false;
     }
-    settings.envelope_folder = options.envelopes;
-    if (settings.envelope_folder.back() != '/') settings.envelope_folder += '/';
-  }
+    named = name;
+    if (named.back() != '/') named += '/';
+    return true;
+  };
+  if (!options.envelopes.empty() && !folder(options.envelopes, settings.envelope_folder)) return 2;
+  if (options.events && !folder(*options.events, settings.events_folder.emplace())) return 2;
   settings.progress = io.err_is_terminal;
   settings.dialect = options.dialect;
 

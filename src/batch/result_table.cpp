@@ -16,10 +16,11 @@ namespace {
 // made into its line on the worker thread, the lines written in table order.
 class ResultTableSink : public tables::RowSink {
  public:
-  ResultTableSink(std::ostream& out, size_t input_columns, bool buckling, CsvDialect dialect,
-                  int threads, ProgressLine& progress, RunSummary& summary)
+  ResultTableSink(std::ostream& out, size_t input_columns, bool last_ply_columns, bool buckling,
+                  CsvDialect dialect, int threads, ProgressLine& progress, RunSummary& summary)
       : out_(out),
         input_columns_(input_columns),
+        last_ply_columns_(last_ply_columns),
         buckling_(buckling),
         dialect_(dialect),
         scratch_(static_cast<size_t>(std::max(threads, 1))),
@@ -38,6 +39,8 @@ class ResultTableSink : public tables::RowSink {
                                                   : std::string_view());
     }
     tables::write_row_fields(result.values, dialect_, s.texts);
+    if (last_ply_columns_)
+      tables::append_last_ply_fields(result.values.last_ply, dialect_, s.texts);
     if (buckling_) tables::append_buckling_fields(result.values.buckling, dialect_, s.texts);
     for (const std::string& text : s.texts) s.fields.push_back(text);
     row.output.clear();
@@ -67,7 +70,8 @@ class ResultTableSink : public tables::RowSink {
   };
   std::ostream& out_;
   size_t input_columns_;
-  bool buckling_;  // the table has a plate column: the buckling columns follow
+  bool last_ply_columns_;  // the table has an analysis column
+  bool buckling_;          // the table has a plate column: the buckling columns follow
   CsvDialect dialect_;
   std::vector<Scratch> scratch_;
   ProgressLine& progress_;
@@ -94,6 +98,10 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   std::string text;
   std::vector<std::string_view> names(header.fields.begin(), header.fields.end());
   names.insert(names.end(), tables::kResultColumns.begin(), tables::kResultColumns.end());
+  const bool last_ply_columns = columns[tables::Input::analysis].has_value();
+  if (last_ply_columns) {
+    names.insert(names.end(), tables::kLastPlyColumns.begin(), tables::kLastPlyColumns.end());
+  }
   const bool buckling = tables::has_plate_columns(columns);
   if (buckling) {
     names.insert(names.end(), tables::kBucklingColumns.begin(), tables::kBucklingColumns.end());
@@ -102,10 +110,11 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   out << text;
 
   ProgressLine progress(errors, settings.progress, settings.table_bytes);
-  ResultTableSink sink(out, columns.count, buckling, summary.dialect, settings.threads, progress,
-                       summary);
+  ResultTableSink sink(out, columns.count, last_ply_columns, buckling, summary.dialect,
+                       settings.threads, progress, summary);
   tables::analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
-                       settings.threads, sink);
+                       settings.threads, sink,
+                       settings.events_folder ? &*settings.events_folder : nullptr);
   progress.clear();
   out.flush();
   if (summary.rows == 0) errors << settings.table_name << ": a header and no rows\n";

@@ -15,9 +15,11 @@ namespace quarven::batch {
 struct RunSettings {
   int threads = 1;                   // worker threads, at least 1
   std::string envelope_folder = "";  // where envelope files go ("" the working folder, else "dir/")
-  std::string table_name = "-";      // names the table in messages
-  long long table_bytes = -1;        // the table's size when known, for the time left
-  bool progress = false;             // a progress line on `errors`, redrawn a few times a second
+  // Where last-ply rows' events files go ("dir/"); nothing: none are written.
+  std::optional<std::string> events_folder = std::nullopt;
+  std::string table_name = "-";  // names the table in messages
+  long long table_bytes = -1;    // the table's size when known, for the time left
+  bool progress = false;         // a progress line on `errors`, redrawn a few times a second
   // The table's dialect, which the results take too; nothing: guessed from
   // the header line.
   std::optional<CsvDialect> dialect = std::nullopt;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/last_ply_failure.h"
 #include "layup/layup_code.h"
 #include "records/criterion_names.h"
 #include "records/free_form.h"
@@ -27,6 +28,9 @@ constexpr const char* kUsage =
     "  --required F       the factor every case must reach (default: 1)\n"
     "  --plate A,B        check buckling too: a simply supported plate A along x, B along y\n"
     "  --buckling M       orthotropic (default) or ritz (slower)\n"
+    "  --strength S       rank by the first-ply (default) or last-ply factor\n"
+    "  --degradation D    last-ply: the discount of a failed ply's stiffness\n"
+    "                     (default: 1e-6)\n"
     "  --plies RANGE      ply counts searched, N or MIN-MAX (default: 4-24)\n"
     "  --top K            the K best laminates of each ply count (default: 1)\n"
     "  --family F         quad (default), dd or list\n"
@@ -187,6 +191,16 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       const std::optional<BucklingMethod> method = buckling_method_named(v);
       if (!method) return refuse("is not orthotropic or ritz");
       o.settings.buckling_method = *method;
+    } else if (arg == "--strength") {
+      if (!value()) return false;
+      if (v != "first-ply" && v != "last-ply") return refuse("needs first-ply or last-ply");
+      o.settings.last_ply = v == "last-ply";
+    } else if (arg == "--degradation") {
+      if (!value()) return false;
+      if (!read_real(v, o.settings.degradation) ||
+          !degradation_fault(o.settings.degradation).empty()) {
+        return refuse("needs a degradation more than 0 and at most 1, such as 1e-6");
+      }
     } else if (arg == "--plies") {
       if (!value()) return false;
       if (!read_range(v, o.family.min_plies, o.family.max_plies)) {
@@ -278,6 +292,10 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
   }
   if (o.merge && o.inputs.empty()) {
     err << kName << "--merge needs the result files of the slices\n";
+    return false;
+  }
+  if (o.settings.last_ply && o.settings.plate) {
+    err << kName << "--strength last-ply ranks by strength alone: it does not take --plate\n";
     return false;
   }
   if (o.family.kind == search::FamilyKind::list && o.layups.empty() && !o.merge) {

@@ -2,9 +2,15 @@
 // and transformed reduced stiffness [Qbar] of each ply in laminate axes x-y.
 #pragma once
 
-#include "problem/problem.h"
+#include "mechanics/laminate_arrays.h"
 
 namespace quarven {
+
+// [Q] of one material (or of a ply whose constants were discounted).
+void material_q_matrix(const Material& material, Matrix1<float, 3, 3>& q);
+
+// [Qbar] of ply k of the tables from a [Q] and the ply's fibre angle.
+void ply_qbar_matrix(const Matrix1<float, 3, 3>& q, float angle_rad, PlyMatrices& qbar, int k);
 
 // [Q] of materials 1..material_count from e11, e22, nu12, g12.
 void compute_q_matrices(LaminateProblem& problem);

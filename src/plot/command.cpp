@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "pictures/comparison_plots.h"
+#include "pictures/events_plot.h"
 #include "pictures/plots.h"
 #include "pictures/points_file.h"
 #include "pictures/result_files.h"
@@ -33,7 +34,8 @@ constexpr const char* kUsage =
     "usage: quarven-plot RESULT_FILE [-o PICTURE.svg]\n"
     "       quarven-plot ENVELOPE_FILE... [--points POINTS.csv]... [-o PICTURE.svg]\n"
     "       quarven-plot RESULTS.csv --x COLUMN [--y COLUMN] [--by COLUMN] [-o PICTURE.svg]\n"
-    "       quarven-plot DESIGN.csv... [--thickness] [--required F] [-o PICTURE.svg]\n";
+    "       quarven-plot DESIGN.csv... [--thickness] [--required F] [-o PICTURE.svg]\n"
+    "       quarven-plot EVENTS.csv [--strain COLUMN] [-o PICTURE.svg]\n";
 constexpr const char* kHelp =
     "Draws result files of quarven as self-contained SVG pictures:\n"
     "  Envelop.txt  the failure envelope in the plane of the two chosen resultants\n"
@@ -44,6 +46,8 @@ constexpr const char* kHelp =
     "               per value of a third\n"
     "  results tables of quarven-design: the best load factor of each ply count\n"
     "               against the plies, one line per table\n"
+    "  an events file of quarven-batch --events: the load factor against a\n"
+    "               mid-plane strain through the plies' failures\n"
     "The kind of each file is recognised from its content.\n"
     "\n"
     "  -o, --output FILE  where to write the picture (default: the first input's\n"
@@ -59,6 +63,8 @@ constexpr const char* kHelp =
     "                     rows whose status is not ok are left out and counted\n"
     "  --thickness        design tables drawn against the thickness, not the plies\n"
     "  --required F       the required load factor, ruled across the picture\n"
+    "  --strain COLUMN    an events file's strain along x: ex (default), ey, gxy,\n"
+    "                     kx, ky or kxy\n"
     "  -h, --help         show this text\n"
     "  --version          print the version\n"
     "\n"
@@ -74,6 +80,7 @@ struct Options {
   std::string output;
   std::optional<std::string> x, y, by;
   std::optional<double> required;
+  std::optional<std::string> strain;
   bool thickness = false;
   bool help = false;
   bool version = false;
@@ -108,6 +115,14 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       std::string name;
       if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
       column = name;
+    } else if (arg == "--strain") {
+      if (options.strain) return arg + " can be given only once";
+      std::string name;
+      if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
+      if (event_strain_index(name) < 0) {
+        return "--strain needs ex, ey, gxy, kx, ky or kxy, not " + quoted_cell(name);
+      }
+      options.strain = name;
     } else if (arg == "--thickness") {
       options.thickness = true;
     } else if (arg == "--required") {
@@ -233,6 +248,20 @@ std::string draw_files(const Options& options) {
                             "quarven-batch writes from it");
     }
   };
+  if (is_events_file(bytes[0])) {
+    if (inputs.size() > 1 || options.x || !options.points.empty() || options.thickness ||
+        options.required) {
+      throw ResultFileError(inputs[0] +
+                            ": an events file of quarven-batch, drawn alone, with "
+                            "--strain at most");
+    }
+    return draw_events(read_events_file(bytes[0], inputs[0]),
+                       event_strain_index(options.strain.value_or("ex")));
+  }
+  if (options.strain) {
+    throw ResultFileError(inputs[0] +
+                          ": not an events file of quarven-batch, which --strain draws");
+  }
   if (is_design_table(bytes[0])) {
     if (options.x || !options.points.empty()) {
       throw ResultFileError(inputs[0] +

@@ -40,6 +40,9 @@ void CompositionBound::build(const Context& c) {
   tables_.assign(static_cast<size_t>(MAX_PLIES + 1), {});
   const Family& f = c.family;
   if (!f.symmetric || (f.kind != FamilyKind::quad && f.kind != FamilyKind::blocks)) return;
+  // A first-ply factor bounds nothing of a last-ply ranking: the last ply
+  // fails at a factor at or above the first.
+  if (c.last_ply) return;
   std::vector<LoadCase> membrane;
   // Strength cases alone: a plate's buckling depends on the bending
   // stiffness, which the order of the plies changes.

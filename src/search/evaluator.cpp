@@ -8,6 +8,7 @@
 #include "analysis/problem_input.h"
 #include "mechanics/abd.h"
 #include "mechanics/expansion_resultants.h"
+#include "search/last_ply_strength.h"
 #include "search/plate_check.h"
 
 namespace quarven::search {
@@ -73,6 +74,7 @@ void Evaluator::finish_stiffness() {
 }
 
 float Evaluator::evaluate(float threshold, int& critical) {
+  if (c_.last_ply) return last_ply_key(c_, *p_, n_, threshold, critical);
   LaminateProblem& p = *p_;
   if (summed_) {
     const size_t changes = thermal_.size() + moisture_.size();

@@ -50,6 +50,9 @@ struct Context {
   // sequence of exactly i plies (index i).
   std::vector<Stack> blocks;
   std::vector<char> makes_length;
+  // Ranked by the last-ply factor, with this ply discount (Settings).
+  bool last_ply = false;
+  float degradation = 1.0E-6f;
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

@@ -7,6 +7,7 @@
 #include "analysis/outcome.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "search/last_ply_strength.h"
 #include "search/plate_check.h"
 
 namespace quarven::search {
@@ -28,6 +29,23 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     const LoadCase& lc = c.cases[i];
     const bool strength = lc.check_strength || !c.plate;
     LaminateProblem& r = *p;
+    if (c.last_ply) {
+      fill_materials(r, c.materials);
+      put_layup(plies, r);
+      const LastPlyCase one = analyse_last_ply_case(c, i, r);
+      design.thickness = r.total_thickness;
+      if (one.outcome == Outcome::no_failure) design.no_failure_cases.push_back(int(i));
+      const float key = quarven::ranking_key(one.outcome, one.factor);
+      if (key < smallest || (i == 0 && key == smallest)) {
+        smallest = key;
+        design.critical_case = static_cast<int>(i);
+        design.outcome = one.outcome;
+        design.load_factor = one.factor;
+        design.critical_ply = one.ply;
+        design.failure_mode = one.mode;
+      }
+      continue;
+    }
     fill_materials(r, c.materials);
     put_layup(plies, r);
     r.criterion = lc.criterion;

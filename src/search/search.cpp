@@ -5,6 +5,7 @@
 
 #include "search/composition_bound.h"
 #include "search/family_rules.h"
+#include "search/last_ply_strength.h"
 #include "search/plate_check.h"
 #include "search/ply_kinds.h"
 #include "search/report.h"
@@ -61,14 +62,18 @@ SearchResult run_search(const Family& family, const Materials& materials,
             settings.buckling_method,
             {},
             {}};
+  c.last_ply = settings.last_ply;
+  c.degradation = settings.degradation;
   index_changes(c);
   SearchResult result;
   // Stacks of one composition share their membrane stiffness, not their
   // bending stiffness: a buckling check needs every order of the plies.
+  // After a discount a laminate is no longer symmetric either: its last-ply
+  // factor depends on the order of its plies, not on their counts alone.
   bool buckling = false;
   for (const LoadCase& lc : cases) buckling = buckling || checks_buckling(c, lc);
   const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
-                            !cases_have_moments(cases) && !buckling;
+                            !cases_have_moments(cases) && !buckling && !settings.last_ply;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);

@@ -68,6 +68,11 @@ struct Settings {
   // its strength and buckling factors.
   std::optional<Plate> plate;
   BucklingMethod buckling_method = BucklingMethod::orthotropic;
+  // Rank by the last-ply factor (ply discount by `degradation`) instead of
+  // the first-ply factor: the load factor and critical ply and mode of a
+  // design are then those of its last event.
+  bool last_ply = false;
+  float degradation = 1.0E-6f;
   const std::atomic<bool>* stop = nullptr;  // set to end the search early
   // Called on the calling thread a few times a second while the search runs:
   // the laminates analysed so far and the share of the work done (0..1).

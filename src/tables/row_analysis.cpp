@@ -153,6 +153,32 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   p.delta_moisture = load_case.moisture;
 }
 
+// The name of a row's own file: its name field, or its number.
+template <class Fields>
+std::string row_file_name(const RowReader<Fields>& reader, long row) {
+  const auto name_field = reader.field(Input::name);
+  std::string name = name_field && !trimmed_cell(*name_field).empty()
+                         ? std::string(trimmed_cell(*name_field))
+                         : std::to_string(row);
+  if (!is_plain_file_name(name)) throw RowError{"name: '" + name + "' is not a plain file name"};
+  return name;
+}
+
+// The first-ply columns and the laminate's constants of a given-loads row.
+void put_first_ply_values(const GivenLoadsSolution& s, const LaminateProblem& p, RowValues& out) {
+  out.constants = membrane_constants(p);
+  out.has_constants = true;
+  out.analysed = true;
+  out.outcome = s.outcome;
+  if (s.outcome == Outcome::failure) {
+    out.has_failure = true;
+    out.load_factor = s.load_factor;
+    out.critical_ply = s.critical_ply;
+    out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
+    for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
+  }
+}
+
 // The criterion numbers of the table spellings are the record's.
 static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3);
 
@@ -186,12 +212,14 @@ bool is_plain_file_name(const std::string& name) {
 }
 
 RowAnalyser::RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
-                         std::string envelope_folder, CsvDialect dialect)
+                         std::string envelope_folder, CsvDialect dialect, bool events_files)
     : columns_(columns),
       materials_(materials),
       envelope_folder_(std::move(envelope_folder)),
       dialect_(dialect),
-      record_(std::make_unique<LaminateProblem>()) {}
+      record_(std::make_unique<LaminateProblem>()),
+      events_files_(events_files),
+      last_ply_(std::make_unique<LastPlyFailure>()) {}
 
 RowAnalyser::~RowAnalyser() = default;
 
@@ -215,11 +243,21 @@ void RowAnalyser::analyse(const CsvRecord& record, long row, RowResult& result) 
   result.values.fail("line " + std::to_string(record.line) + ": " + record.error);
   result.envelope_name.clear();
   result.envelope_text.clear();
+  result.events_name.clear();
+  result.events_text.clear();
 }
 
 void RowValues::fail(std::string message) {
   *this = RowValues();
   error = std::move(message);
+}
+
+void write_row_events(const std::string& folder, RowResult& result) {
+  if (result.events_name.empty()) return;
+  std::string error;
+  if (!write_whole_file(folder + result.events_name, result.events_text, error)) {
+    result.values.fail("events: " + error);
+  }
 }
 
 void write_row_envelope(const std::string& folder, RowResult& result) {
@@ -286,6 +324,8 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
   out = RowValues();
   result.envelope_name.clear();
   result.envelope_text.clear();
+  result.events_name.clear();
+  result.events_text.clear();
   LaminateProblem& p = *record_;
   const RowReader<Fields> reader(fields, columns_, dialect_);
   try {
@@ -309,32 +349,41 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
         throw RowError{plate_error};
       }
     };
+    bool last_ply = false;
+    if (!read_analysis_choice(reader.field(Input::analysis).value_or(""), last_ply)) {
+      throw RowError{analysis_refusal(*reader.field(Input::analysis))};
+    }
     const auto envelope = reader.field(Input::envelope);
-    if (!envelope || trimmed_cell(*envelope).empty()) {
+    const bool has_envelope = envelope && !trimmed_cell(*envelope).empty();
+    if (last_ply && has_envelope) throw RowError{"analysis: a last-ply row takes no envelope"};
+    if (last_ply) {
+      const float degradation =
+          reader.number(Input::degradation, "degradation").value_or(DEFAULT_DEGRADATION);
+      if (std::string fault = degradation_fault(degradation); !fault.empty()) {
+        throw RowError{"degradation: " + fault};
+      }
+      const std::string name = row_file_name(reader, row);
+      // The first-ply columns as a first-ply row has them, the constants
+      // of the intact laminate: before the discounts change the record.
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
       analyse_plate();
-      out.constants = membrane_constants(p);
-      out.has_constants = true;
-      out.analysed = true;
-      out.outcome = s.outcome;
-      if (s.outcome == Outcome::failure) {
-        out.has_failure = true;
-        out.load_factor = s.load_factor;
-        out.critical_ply = s.critical_ply;
-        out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
-        for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
+      put_first_ply_values(s, p, out);
+      solve_last_ply_failure_in_place(p, degradation, *last_ply_);
+      put_last_ply_values(*last_ply_, dialect_, out.last_ply);
+      if (events_files_ && last_ply_->outcome == Outcome::failure) {
+        result.events_name = name + ".csv";
+        result.events_text = events_file_text(*last_ply_, dialect_);
       }
       return;
     }
-
-    const auto [first, second] = read_envelope_pair(*envelope);
-    const auto name_field = reader.field(Input::name);
-    std::string name = name_field && !trimmed_cell(*name_field).empty()
-                           ? std::string(trimmed_cell(*name_field))
-                           : std::to_string(row);
-    if (!is_plain_file_name(name)) {
-      throw RowError{"name: '" + name + "' is not a plain file name"};
+    if (!has_envelope) {
+      const GivenLoadsSolution s = solve_given_loads_in_place(p);
+      analyse_plate();
+      put_first_ply_values(s, p, out);
+      return;
     }
+    const auto [first, second] = read_envelope_pair(*envelope);
+    const std::string name = row_file_name(reader, row);
     p.envelope_first = first;
     p.envelope_second = second;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) p.unit_loads(j) = 0;
@@ -362,10 +411,14 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     out.fail(error.message);
     result.envelope_name.clear();
     result.envelope_text.clear();
+    result.events_name.clear();
+    result.events_text.clear();
   } catch (const InvalidProblem& error) {
     out.fail(error.what());
     result.envelope_name.clear();
     result.envelope_text.clear();
+    result.events_name.clear();
+    result.events_text.clear();
   }
 }
 

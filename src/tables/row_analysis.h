@@ -14,6 +14,7 @@
 #include "problem/load_case.h"
 #include "problem/problem.h"
 #include "records/csv.h"
+#include "tables/last_ply_row.h"
 #include "tables/row_buckling.h"
 #include "tables/table_columns.h"
 
@@ -47,7 +48,8 @@ struct RowValues {
   float first_plus = 0, first_minus = 0, second_plus = 0, second_minus = 0;
   std::string envelope_file;  // as the envelope_file column names it
 
-  RowBuckling buckling;  // of a row that gives a plate
+  RowBuckling buckling;       // of a row that gives a plate
+  LastPlyRowValues last_ply;  // a last-ply row's (kLastPlyColumns)
 
   // Makes the row an error with nothing else in it.
   void fail(std::string message);
@@ -59,6 +61,10 @@ struct RowResult {
   // bytes, the "Envelop.txt" of the console program for the same problem.
   std::string envelope_name;
   std::string envelope_text;
+  // A last-ply row's events file, when the analyser makes them: its name
+  // (NAME.csv) and its bytes.
+  std::string events_name;
+  std::string events_text;
   bool error() const { return !values.analysed; }
 };
 
@@ -90,8 +96,10 @@ class RowAnalyser {
   // envelope_folder: how the envelope_file column names the folder of the
   // envelope files ("" for the working folder, else ending with '/');
   // dialect: the table's, for the numbers read and written.
+  // events_files: make each last-ply row's events file.
   RowAnalyser(const TableColumns& columns, const MaterialSet& materials,
-              std::string envelope_folder, CsvDialect dialect = kCommaCsv);
+              std::string envelope_folder, CsvDialect dialect = kCommaCsv,
+              bool events_files = false);
   ~RowAnalyser();
   RowAnalyser(const RowAnalyser&) = delete;
   RowAnalyser& operator=(const RowAnalyser&) = delete;
@@ -116,6 +124,8 @@ class RowAnalyser {
   std::string envelope_folder_;
   CsvDialect dialect_;
   std::unique_ptr<LaminateProblem> record_;
+  bool events_files_ = false;
+  std::unique_ptr<LastPlyFailure> last_ply_;
 };
 
 // A row of a table of load cases read as batch rows read their loads,
@@ -129,6 +139,10 @@ bool read_load_case(const std::vector<std::string>& fields, const TableColumns& 
 // complete or not at all; a file that cannot be written makes the row an
 // error naming it. Nothing for a row without an envelope file.
 void write_row_envelope(const std::string& folder, RowResult& result);
+
+// Writes a last-ply row's events file into `folder` ("" or ending with
+// '/'), as write_row_envelope writes an envelope file.
+void write_row_events(const std::string& folder, RowResult& result);
 
 // Whether `name` may name a file in the envelopes folder: not empty, no path
 // separator, no control character, not "." or "..", at most 200 bytes.

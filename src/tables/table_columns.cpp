@@ -22,7 +22,9 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "name",
     "plate_a",
     "plate_b",
-    "buckling"};
+    "buckling",
+    "analysis",
+    "degradation"};
 
 }  // namespace
 

@@ -29,6 +29,8 @@ enum class Input {
   plate_a,  // the plate's buckling (tables/row_buckling.h)
   plate_b,
   buckling,
+  analysis,     // first-ply or last-ply
+  degradation,  // the ply discount of a last-ply row
   count
 };
 

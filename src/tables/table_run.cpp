@@ -68,11 +68,15 @@ bool read_block(CsvReader& reader, Block& block, long& next_number, long long& b
 class WorkerPool {
  public:
   WorkerPool(int threads, const TableColumns& columns, const MaterialSet& materials,
-             const std::string& envelope_folder, CsvDialect dialect, RowSink& sink)
-      : threads_(static_cast<size_t>(threads)), folder_(envelope_folder), sink_(sink) {
+             const std::string& envelope_folder, CsvDialect dialect, RowSink& sink,
+             const std::string* events_folder)
+      : threads_(static_cast<size_t>(threads)),
+        folder_(envelope_folder),
+        events_folder_(events_folder),
+        sink_(sink) {
     for (int t = 0; t < threads; ++t) {
-      analysers_.push_back(
-          std::make_unique<RowAnalyser>(columns, materials, envelope_folder, dialect));
+      analysers_.push_back(std::make_unique<RowAnalyser>(columns, materials, envelope_folder,
+                                                         dialect, events_folder != nullptr));
     }
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(t); });
   }
@@ -122,6 +126,7 @@ class WorkerPool {
           TableRow& row = block->rows[i];
           analyser.analyse(row.record, row.number, result);
           write_row_envelope(folder_, result);
+          if (events_folder_) write_row_events(*events_folder_, result);
           sink_.take(t, row, result);
         }
         rows_done_.fetch_add(static_cast<long>(last - first), std::memory_order_relaxed);
@@ -136,6 +141,7 @@ class WorkerPool {
 
   const size_t threads_;
   const std::string folder_;
+  const std::string* events_folder_;
   RowSink& sink_;
   std::vector<std::unique_ptr<RowAnalyser>> analysers_;
   std::vector<std::thread> workers_;
@@ -198,8 +204,9 @@ bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& colum
 
 void analyse_rows(CsvReader& reader, const TableColumns& columns, const MaterialSet& materials,
                   const std::string& envelope_folder, CsvDialect dialect, int threads,
-                  RowSink& sink) {
-  WorkerPool pool(std::max(threads, 1), columns, materials, envelope_folder, dialect, sink);
+                  RowSink& sink, const std::string* events_folder) {
+  WorkerPool pool(std::max(threads, 1), columns, materials, envelope_folder, dialect, sink,
+                  events_folder);
   Block blocks[2];
   long next_number = 1;
   long long bytes_read = 0;

@@ -48,10 +48,11 @@ class RowSink {
 // Analyses the rows after the header in blocks (a few thousand rows or a
 // few megabytes, so that memory stays the same whatever the table's length),
 // each block shared out among `threads` worker threads, a few rows at a time,
-// while the calling thread reads the next one.
+// while the calling thread reads the next one. With an events folder ("" or
+// ending with '/') each last-ply row's events file is written there.
 void analyse_rows(CsvReader& reader, const TableColumns& columns, const MaterialSet& materials,
                   const std::string& envelope_folder, CsvDialect dialect, int threads,
-                  RowSink& sink);
+                  RowSink& sink, const std::string* events_folder = nullptr);
 
 // Runs work(worker, first, last) over the rows [0, rows) on `threads`
 // threads (worker 0 .. threads-1, so that each may keep its own

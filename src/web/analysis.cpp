@@ -16,6 +16,7 @@
 #include "reports/envelope_report.h"
 #include "web/figures.h"
 #include "web/form_fields.h"
+#include "web/last_ply.h"
 #include "web/page.h"
 #include "web/ply_list.h"
 
@@ -184,6 +185,8 @@ Analysis analyse_form(const Form& form) {
   // The console asks for the moisture content as a positive percentage.
   const std::optional<float> moisture = fields.real("moisture", Range::not_negative);
   const std::optional<int> criterion = fields.choice("criterion", MAXIMUM_STRESS, TSAI_WU);
+  const std::optional<float> degradation =
+      is_envelope ? std::nullopt : read_last_ply_fields(fields);
 
   out.faults = std::move(fields.faults());
   if (!out.faults.empty()) {
@@ -208,6 +211,7 @@ Analysis analyse_form(const Form& form) {
       envelope(p, out);
     } else {
       given_loads(p, out);
+      if (degradation && out.outcome == Outcome::failure) add_last_ply(p, *degradation, out);
     }
   } catch (const std::exception& error) {
     // Every field was checked above; kept as a reason, never as a crash.

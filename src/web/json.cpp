@@ -154,6 +154,18 @@ std::string to_json(const Analysis& a) {
     j.close(']').close('}');
   }
   j.close(']');
+  j.key("last_ply").value(a.last_ply);
+  j.key("last_ply_factor").value(a.last_ply_factor);
+  j.key("events").open('[');
+  for (const EventRow& row : a.events) {
+    j.open('{').key("event").value(row.event).key("state").value(row.after ? "after" : "before");
+    j.key("factor").value(row.factor).key("ply").value(row.ply).key("face").value(row.face);
+    j.key("mode").value(row.mode).key("collapse").value(row.collapse);
+    j.key("strains_known").value(row.strains_known).key("strains").value(row.strains);
+    j.close('}');
+  }
+  j.close(']');
+  j.key("events_picture").value(a.events_picture);
   j.key("axis_factors").value(a.axis_factors);
   j.key("first_label").value(a.first_label);
   j.key("second_label").value(a.second_label);

@@ -17,6 +17,8 @@
 //   stress_free service       the two temperatures, degrees
 //   moisture                  the moisture change, percent
 //   criterion                 1 maximum stress, 2 Tsai-Hill, 3 Tsai-Wu
+//   last_ply                  "yes": also the last-ply failure under the loads
+//   degradation               its ply discount, more than 0 and at most 1
 #pragma once
 
 #include <array>
@@ -73,6 +75,21 @@ struct StressRow {
   std::array<std::array<Figure, 3>, 2> stress;
 };
 
+// One state of the last-ply failure: an event, just before or just after
+// the failed ply's discount, and the laminate's mid-plane strains and
+// curvatures then (none after a discount that left [ABD] singular).
+struct EventRow {
+  int event = 0;
+  bool after = false;
+  Figure factor;
+  int ply = 0;
+  int face = 0;
+  std::string mode;
+  bool collapse = false;
+  bool strains_known = false;
+  std::array<Figure, 6> strains;
+};
+
 // What the page shows: the three ends of a given-loads analysis (the
 // library's Outcome), a traced envelope, or a form that cannot be analysed.
 enum class Outcome {
@@ -99,6 +116,13 @@ struct Analysis {
   std::string failure_mode;  // FIBER, MATRIX or SHEAR under maximum stress
   std::array<Figure, 6> failure_loads;
   std::vector<StressRow> stresses;
+
+  // Given unit loads with the last-ply check: the last-ply factor, the
+  // events' states in order and the load-strain picture.
+  bool last_ply = false;
+  Figure last_ply_factor;
+  std::vector<EventRow> events;
+  std::string events_picture;
 
   // Envelope: the load factors along the plane's axes, each resultant at +1
   // and -1, and the names of the two resultants.

@@ -215,6 +215,8 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
        "500,125\n"},
       {{"odd.csv", "--buckling", "euler"},
        "quarven-design: --buckling euler: is not orthotropic or ritz\n"},
+      {{"odd.csv", "--plate", "1,1", "--strength", "last-ply"},
+       "quarven-design: --strength last-ply ranks by strength alone: it does not take --plate\n"},
   };
   for (const auto& [args, message] : refusals) {
     const RunResult refused = run_design(folder, args);

@@ -92,6 +92,8 @@ async function fill(page, fields) {
       const field = form.elements[name];
       if (field instanceof RadioNodeList) {
         for (const radio of field) radio.checked = radio.value === value;
+      } else if (field.type === 'checkbox') {
+        field.checked = value === 'yes';
       } else {
         field.value = value;
       }
@@ -425,6 +427,33 @@ describe('the page opened from disk', () => {
     assert.deepEqual(await page.$$eval('#axis-factors thead th', cells => cells.map(c => c.textContent)),
                      ['Nxy +', 'Nxy −', 'Myy +', 'Myy −']);
     assert.equal(new Set((await results(page)).axisFactors.map(f => f.exact)).size, 4);
+    await page.close();
+    noBrowserErrors();
+  });
+
+  test('the last-ply check: the events table and picture, against quarven-batch', async () => {
+    const page = await openPage();
+    await fill(page, { last_ply: 'yes', criterion: '1' });
+    const shown = await page.evaluate(() => ({
+      factor: document.getElementById('last-ply-factor')?.dataset.exact,
+      rows: document.querySelectorAll('#events-table tbody tr').length,
+      picture: !!document.querySelector('#events-picture svg'),
+    }));
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quarven-batch-'));
+    try {
+      for (const name of ['PROPERTY', 'FSTRS.DAT']) fs.copyFileSync(path.join(examples, name), path.join(folder, name));
+      fs.writeFileSync(path.join(folder, 'table.csv'),
+                       'layup,criterion,Nxx,stress_free_temperature,service_temperature,moisture,analysis\n' +
+                       '[0/±45/90]s,max-stress,1,120,21,0.5,last-ply\n');
+      const run = spawnSync(batch, ['table.csv'], { cwd: folder, timeout: 20000 });
+      const [header, row] = run.stdout.toString().trim().split(/\r?\n/).map(line => line.split(','));
+      const cell = name => row[header.indexOf(name)];
+      assert.equal(shown.factor, cell('last_ply_factor'));
+      assert.equal(shown.rows, 2 * Number(cell('events')));
+      assert.ok(shown.picture, 'the load-strain picture');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
     await page.close();
     noBrowserErrors();
   });

@@ -1,0 +1,27 @@
+// The columns of a last-ply events file, as quarven-batch writes it and
+// quarven-plot reads it: two rows per event, the laminate's state just
+// before and just after the failed ply's discount.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace quarven {
+
+inline constexpr std::array<std::string_view, 13> kEventColumns = {
+    "event", "state", "factor", "ply", "face", "mode", "collapse",
+    "ex",    "ey",    "gxy",    "kx",  "ky",   "kxy"};
+
+// The places of the columns in kEventColumns.
+enum EventColumn : size_t {
+  kEventNumber,
+  kEventState,
+  kEventFactor,
+  kEventPly,
+  kEventFace,
+  kEventMode,
+  kEventCollapse,
+  kEventStrains,  // six columns, ex .. kxy
+};
+
+}  // namespace quarven

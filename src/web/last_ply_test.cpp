@@ -1,0 +1,66 @@
+#include "web/last_ply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/last_ply_failure.h"
+#include "support/example_problem.h"
+#include "web/figures.h"
+
+namespace quarven::web {
+namespace {
+
+TEST(WebLastPly, TheCheckAddsTheLibrarysEventsAndThePicture) {
+  for (const char* d : {"", "1e-3"}) {
+    SCOPED_TRACE(d);
+    Form form = opening_form();
+    EXPECT_EQ(analyse_form(form).events.size(), 0u);  // off as the page opens
+    form.insert_or_assign("last_ply", std::string("yes"));
+    form.insert_or_assign("criterion", std::string("1"));
+    form.insert_or_assign("degradation", std::string(d));
+    const Analysis a = analyse_form(form);
+    ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+    ASSERT_TRUE(a.last_ply);
+    const auto r = solve_last_ply_failure(*fixtures::example_problem(MAXIMUM_STRESS),
+                                          *d ? 1e-3f : DEFAULT_DEGRADATION);
+    ASSERT_EQ(a.events.size(), 2u * r->event_count);
+    EXPECT_EQ(a.last_ply_factor.exact, figure(r->last_factor()).exact);
+    for (int i = 0; i < r->event_count; ++i) {
+      const EventRow& before = a.events[2 * i];
+      const EventRow& after = a.events[2 * i + 1];
+      EXPECT_EQ(before.factor.exact, figure(r->events[i].factor).exact);
+      EXPECT_EQ(before.ply, r->events[i].ply);
+      EXPECT_FALSE(before.after);
+      EXPECT_TRUE(after.after);
+      EXPECT_EQ(before.strains[0].exact, figure(r->events[i].before(1)).exact);
+      EXPECT_EQ(after.strains[0].exact, figure(r->events[i].after(1)).exact);
+    }
+    EXPECT_NE(a.events_picture.find("<svg"), std::string::npos);
+    std::string sentence = "The last ply fails at ";
+    sentence += a.last_ply_factor.shown;
+    EXPECT_NE(a.message.find(sentence), std::string::npos);
+    const std::string json = to_json(a);
+    EXPECT_NE(json.find("\"events\":[{\"event\":1,\"state\":\"before\""), std::string::npos);
+  }
+}
+
+TEST(WebLastPly, ADegradationOutsideZeroToOneIsAFault) {
+  for (const char* d : {"0", "2", "x"}) {
+    SCOPED_TRACE(d);
+    Form form = opening_form();
+    form.insert_or_assign("last_ply", std::string("yes"));
+    form.insert_or_assign("degradation", std::string(d));
+    const Analysis a = analyse_form(form);
+    EXPECT_EQ(a.outcome, Outcome::invalid);
+    ASSERT_EQ(a.faults.size(), 1u);
+    EXPECT_EQ(a.faults[0].field, "degradation");
+  }
+  // Without the check the field is not read.
+  Form form = opening_form();
+  form.insert_or_assign("degradation", std::string("x"));
+  EXPECT_EQ(analyse_form(form).outcome, Outcome::failure);
+}
+
+}  // namespace
+}  // namespace quarven::web
