@@ -97,6 +97,7 @@ float Evaluator::evaluate(float threshold, int& critical) {
     const int t = c_.temperature_of[static_cast<size_t>(i)];
     const int m = c_.moisture_of[static_cast<size_t>(i)];
     p.criterion = lc.criterion;
+    p.criterion_parameters = lc.criterion_parameters;
     // The residual stresses depend on the changes alone: cases that share
     // them share one analysis.
     if (t != residual_t || m != residual_m) {

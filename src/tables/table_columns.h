@@ -26,6 +26,16 @@ enum class Input {
   moisture,
   envelope,
   name,
+  // The criteria's parameters, in the order of CRITERION_PARAMETER_NAMES.
+  eps1t,
+  eps1c,
+  eps2t,
+  eps2c,
+  gamma12,
+  transverse_shear_strength,
+  p_plus,
+  p_minus,
+  tsai_wu_f12,
   count
 };
 
@@ -74,9 +84,15 @@ constexpr ResultKind result_kind(size_t column) {
   }
 }
 
-// Whether an input column holds a number: a load, a temperature, the moisture.
+// Whether an input column holds a criterion's parameter.
+constexpr bool is_parameter_column(Input column) {
+  return column >= Input::eps1t && column <= Input::tsai_wu_f12;
+}
+
+// Whether an input column holds a number: a load, a temperature, the
+// moisture, a criterion's parameter.
 constexpr bool is_number_column(Input column) {
-  return column >= Input::nxx && column <= Input::moisture;
+  return (column >= Input::nxx && column <= Input::moisture) || is_parameter_column(column);
 }
 
 struct TableColumns {

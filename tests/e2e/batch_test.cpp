@@ -280,8 +280,9 @@ TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {
        "layup,Nxx\n[0/90:2]s,1\n" + good,
        {"error: layup: material 2 at character 7, but PROPERTY has 1", "ok"}},
       {"criterion and plane",
-       "layup,criterion,envelope\n0,4,\n0,,Nxx-Nxx\n0,tsai-wu,Nxx-Nyy\n",
-       {"error: criterion: '4' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3",
+       "layup,criterion,envelope\n0,7,\n0,,Nxx-Nxx\n0,tsai-wu,Nxx-Nyy\n",
+       {"error: criterion: '7' is not max-stress, tsai-hill, tsai-wu, max-strain, hashin, puck or "
+        "1 to 6",
         "error: envelope: 'Nxx-Nxx' is not two different resultants such as Nxx-Nyy", "ok"}},
   };
   for (const auto& c : cases) {
