@@ -32,6 +32,12 @@ inline constexpr const char* CRITERION_PARAMETER_NAMES[CRITERION_PARAMETER_COUNT
     "eps1t",  "eps1c",   "eps2t",      "eps2c", "gamma12", "transverse_shear_strength",
     "p_plus", "p_minus", "tsai_wu_f12"};
 
+// The criterion each parameter belongs to (CriterionKind: 4 maximum strain,
+// 5 Hashin, 6 Puck, 3 Tsai-Wu), so that a form shows and reads only the
+// chosen criterion's.
+inline constexpr int CRITERION_OF_PARAMETER[CRITERION_PARAMETER_COUNT] = {4, 4, 4, 4, 4,
+                                                                          5, 6, 6, 3};
+
 // The parameter of that order (0..8) in a record.
 inline float& criterion_parameter(CriterionParameters& p, int index) {
   float* const fields[CRITERION_PARAMETER_COUNT] = {
