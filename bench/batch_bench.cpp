@@ -1,7 +1,9 @@
 // Rows per second through the whole row path of quarven-batch (the table
 // read, each row parsed and analysed, the result row formatted and written)
 // on one worker thread: 8-ply and 60-ply given-loads rows, Tsai-Wu, cured
-// at 120 and in service at 21 with 0.5 % moisture, and 60-ply envelope rows.
+// at 120 and in service at 21 with 0.5 % moisture, and 60-ply envelope rows;
+// then 8-ply given-loads rows under each criterion by name, so that Puck's
+// root search under residual stresses can be set against a Tsai-Wu row.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,7 +26,8 @@ MaterialSet carbon_epoxy() {
   return set;
 }
 
-std::string table(const std::string& layup, const std::string& envelope, int rows) {
+std::string table(const std::string& layup, const std::string& envelope, int rows,
+                  const std::string& criterion = "tsai-wu") {
   std::string text =
       "theta,layup,criterion,Nxx,Nyy,stress_free_temperature,service_temperature,moisture,"
       "envelope,name\n";
@@ -32,16 +35,16 @@ std::string table(const std::string& layup, const std::string& envelope, int row
     const std::string theta = std::to_string(i % 90);
     std::string code = layup;
     code.replace(code.find('T'), 1, theta);
-    text += theta + "," + code + ",tsai-wu,1,0.5,120,21,0.5," + envelope + "," +
+    text += theta + "," + code + "," + criterion + ",1,0.5,120,21,0.5," + envelope + "," +
             (envelope.empty() ? "" : "bench-envelope") + "\n";
   }
   return text;
 }
 
 void run_rows(benchmark::State& state, const std::string& layup, const std::string& envelope,
-              int rows) {
+              int rows, const std::string& criterion = "tsai-wu") {
   const MaterialSet materials = carbon_epoxy();
-  const std::string text = table(layup, envelope, rows);
+  const std::string text = table(layup, envelope, rows, criterion);
   const auto folder = std::filesystem::temp_directory_path() / "quarven-batch-bench";
   std::filesystem::create_directories(folder);
   RunSettings settings;
@@ -67,7 +70,19 @@ void BM_Envelope60Plies(benchmark::State& state) {
   run_rows(state, "[(0/±T/90)_7/0_2]s", "Nxx-Nyy", 20);
 }
 
+// The criterion by its number: 1 maximum stress .. 6 Puck.
+void BM_GivenLoads8PliesByCriterion(benchmark::State& state) {
+  static const char* const kNames[] = {"",           "max-stress", "tsai-hill", "tsai-wu",
+                                       "max-strain", "hashin",     "puck"};
+  state.SetLabel(kNames[state.range(0)]);
+  run_rows(state, "[0/±T/90]s", "", 20000, kNames[state.range(0)]);
+}
+
 BENCHMARK(BM_GivenLoads8Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GivenLoads8PliesByCriterion)
+    ->DenseRange(1, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_GivenLoads60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Envelope60Plies)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes docs/criteria.svg, docs/sweep.svg, docs/design.svg and
+# Makes docs/criteria.svg, docs/criteria-six.svg, docs/sweep.svg, docs/design.svg and
 # docs/last_ply.svg again with the built programs, by the commands shown in
 # docs/quarven-plot.md, docs/design.md and docs/last_ply.md:
 #   docs/make_pictures.sh [BUILD_FOLDER]      (default: build)
@@ -22,6 +22,16 @@ for c in 1:maximum-stress 2:tsai-hill 3:tsai-wu; do
   mv Envelop.txt "${c#*:}.txt"
 done
 quarven-plot maximum-stress.txt tsai-hill.txt tsai-wu.txt -o "$root/docs/criteria.svg"
+
+# The same envelope under all six criteria, by envelope rows of quarven-batch
+# (the three beyond the console's with their default parameters).
+{ echo layup,criterion,stress_free_temperature,service_temperature,moisture,envelope,name
+  for c in max-stress tsai-hill tsai-wu max-strain hashin puck; do
+    echo "[0/±45/90]s,$c,120,21,0.5,Nxx-Nyy,$c"
+  done; } > six.csv
+quarven-batch -o six-results.csv six.csv
+quarven-plot max-stress.txt tsai-hill.txt tsai-wu.txt max-strain.txt hashin.txt puck.txt \
+  -o "$root/docs/criteria-six.svg"
 
 # [±θ]s laminates of the example material under Nxx = 1 alone (no
 # temperature or moisture change), θ from 0 to 90 degrees in steps of 1,

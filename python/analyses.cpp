@@ -12,6 +12,7 @@ namespace {
 // Copies the input part of a laminate's record and the conditions into `p`.
 void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProblem& p) {
   p.criterion = c.criterion;
+  p.criterion_parameters = c.parameters;
   p.material_count = from.material_count;
   p.materials = from.materials;
   p.strengths = from.strengths;
@@ -43,11 +44,12 @@ void solve_loads(LaminateProblem& p, const Resultants& loads, GivenLoadsSolution
 }  // namespace
 
 PyFailure first_ply_failure(const PyLaminate& laminate, py::handle loads, py::handle stress_free,
-                            py::handle service, py::handle moisture, py::handle criterion) {
+                            py::handle service, py::handle moisture, py::handle criterion,
+                            const py::kwargs& parameters) {
   require_strengths(laminate);
   PyFailure r;
   r.laminate = laminate.record;
-  r.conditions = conditions_argument(stress_free, service, moisture, criterion);
+  r.conditions = conditions_argument(stress_free, service, moisture, criterion, parameters);
   r.loads = loads_argument(loads);
   // One working record per thread: the analysis allocates nothing.
   thread_local std::unique_ptr<LaminateProblem> scratch = std::make_unique<LaminateProblem>();
@@ -88,9 +90,10 @@ void write_report(const PyFailure& r, const std::string& path) {
 
 std::shared_ptr<PyEnvelope> envelope(const PyLaminate& laminate, py::handle first,
                                      py::handle second, py::handle stress_free, py::handle service,
-                                     py::handle moisture, py::handle criterion) {
+                                     py::handle moisture, py::handle criterion,
+                                     const py::kwargs& parameters) {
   require_strengths(laminate);
-  const Conditions c = conditions_argument(stress_free, service, moisture, criterion);
+  const Conditions c = conditions_argument(stress_free, service, moisture, criterion, parameters);
   auto r = std::make_shared<PyEnvelope>();
   r->state = std::make_unique<LaminateProblem>();
   fill_input(*laminate.record, c, *r->state);

@@ -38,7 +38,8 @@ struct PyFailure {
 };
 
 PyFailure first_ply_failure(const PyLaminate& laminate, py::handle loads, py::handle stress_free,
-                            py::handle service, py::handle moisture, py::handle criterion);
+                            py::handle service, py::handle moisture, py::handle criterion,
+                            const py::kwargs& parameters);
 
 // The console's report of the analysis ("Answer.txt").
 void write_report(const PyFailure& r, const std::string& path);
@@ -50,7 +51,8 @@ struct PyEnvelope {
 
 std::shared_ptr<PyEnvelope> envelope(const PyLaminate& laminate, py::handle first,
                                      py::handle second, py::handle stress_free, py::handle service,
-                                     py::handle moisture, py::handle criterion);
+                                     py::handle moisture, py::handle criterion,
+                                     const py::kwargs& parameters);
 
 // The console's envelope file ("Envelop.txt").
 void write_envelope(const PyEnvelope& e, const std::string& path);

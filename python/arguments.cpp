@@ -1,9 +1,11 @@
 #include "arguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "analysis/criterion_parameters.h"
 #include "records/criterion_names.h"
 #include "records/free_form.h"
 #include "tables/table_columns.h"
@@ -71,8 +73,23 @@ Resultants loads_argument(py::handle loads) {
 }
 
 Conditions conditions_argument(py::handle stress_free, py::handle service, py::handle moisture,
-                               py::handle criterion) {
+                               py::handle criterion, const py::kwargs& parameters) {
   Conditions c;
+  for (auto [key, value] : parameters) {
+    const std::string name = py::str(key);
+    const auto* const names = CRITERION_PARAMETER_NAMES;
+    const auto* const found = std::find(names, names + CRITERION_PARAMETER_COUNT, name);
+    if (found == names + CRITERION_PARAMETER_COUNT) {
+      throw py::type_error("unexpected keyword argument '" + name + "'");
+    }
+    if (value.is_none()) continue;
+    const int k = static_cast<int>(found - names);
+    const float given = real_argument(value, name);
+    if (std::string fault = given_parameter_fault(k, given); !fault.empty()) {
+      throw py::value_error(fault);
+    }
+    criterion_parameter(c.parameters, k) = given;
+  }
   c.stress_free = real_argument(stress_free, "stress_free_temperature");
   c.service = service.is_none() ? c.stress_free : real_argument(service, "service_temperature");
   c.moisture = real_argument(moisture, "moisture");

@@ -33,11 +33,14 @@ struct Conditions {
   float service = 0;
   float moisture = 0;
   int criterion = TSAI_WU;
+  CriterionParameters parameters;
 };
 
 // No service temperature (None) is the stress-free one: no temperature change.
+// The criteria's parameters by their keywords (eps1t, ..., tsai_wu_f12); one
+// that is None keeps its default.
 Conditions conditions_argument(py::handle stress_free, py::handle service, py::handle moisture,
-                               py::handle criterion);
+                               py::handle criterion, const py::kwargs& parameters);
 
 // A float32 array of the given shape holding a copy of `values`.
 py::array_t<float> float_array(std::vector<py::ssize_t> shape, const float* values);

@@ -90,7 +90,10 @@ inline constexpr const char* kFirstPlyFailure =
 status            "ok", "no failure" or "fails without load", as quarven-batch
 load_factor       the factor on the loads at first-ply failure (None unless "ok")
 critical_ply      the ply that fails first, from 1 as the report numbers plies (None unless "ok")
-failure_mode      "FIBER", "MATRIX" or "SHEAR" (maximum-stress criterion), else None
+failure_mode      "FIBER", "MATRIX" or "SHEAR" (maximum stress and strain),
+                  "FIBER-TENSION", "FIBER-COMPRESSION", "MATRIX-TENSION" or
+                  "MATRIX-COMPRESSION" (Hashin), "FIBER-TENSION", "FIBER-COMPRESSION",
+                  "IFF-A", "IFF-B" or "IFF-C" (Puck), else None
 failure_loads     the six resultants at failure: load_factor times the loads (float32)
 midplane_strains  EPSxx, EPSyy, GAMxy at first-ply failure (float32)
 curvatures        kxx, kyy, kxy at first-ply failure (1 / length units)
@@ -104,7 +107,7 @@ Writes the console program's results report ("Answer.txt") for this
 problem, byte for byte.)";
 
 inline constexpr const char* kFirstPlyFailureCall =
-    R"(first_ply_failure(laminate, loads, stress_free_temperature=0, service_temperature=None, moisture=0, criterion="tsai-wu") -> FirstPlyFailure
+    R"(first_ply_failure(laminate, loads, stress_free_temperature=0, service_temperature=None, moisture=0, criterion="tsai-wu", **parameters) -> FirstPlyFailure
 
 laminate                 a quarven.Laminate whose materials have strengths
 loads                    the unit loads Nxx, Nyy, Nxy (force per width, e.g. N/mm) and
@@ -113,7 +116,15 @@ loads                    the unit loads Nxx, Nyy, Nxy (force per width, e.g. N/m
 stress_free_temperature  degrees; the laminate is free of stress at this temperature
 service_temperature      degrees; None for the stress-free temperature (no change)
 moisture                 moisture change, percent
-criterion                "max-stress", "tsai-hill" or "tsai-wu" (or 1, 2, 3)
+criterion                "max-stress", "tsai-hill", "tsai-wu", "max-strain", "hashin" or
+                         "puck" (or 1 to 6)
+eps1t, eps1c, eps2t, eps2c, gamma12
+                         maximum strain: the strain allowables (compression as positive
+                         magnitudes); None derives each from the strength and modulus
+transverse_shear_strength  Hashin: ST; None for half the transverse compressive strength
+p_plus, p_minus          Puck: the inclination parameters (default 0.35 and 0.30)
+tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12* < 1
+                         (default -0.5)
 
 Bad input raises ValueError with the message quarven-batch gives.)";
 
@@ -123,7 +134,7 @@ inline constexpr const char* kEnvelope =
 first, second  the resultants of the plane ("Nxx", "Myy", ...)
 points         2001 x 2 float32: the two resultants at first-ply failure along the envelope
 plies          the critical ply of each point (from 1)
-modes          each point's failure mode, "FIBER", "MATRIX", "SHEAR" (maximum-stress) or None
+modes          each point's failure mode as FirstPlyFailure.failure_mode gives it, or None
 axis_factors   the load factors along the plane's axes: first_plus, first_minus,
                second_plus, second_minus (quarven-batch's columns; None when a
                ply fails without load)
@@ -134,14 +145,22 @@ inline constexpr const char* kEnvelopeWrite = R"(write(path="Envelop.txt")
 Writes the console program's envelope file ("Envelop.txt"), byte for byte.)";
 
 inline constexpr const char* kEnvelopeCall =
-    R"(envelope(laminate, first, second, stress_free_temperature=0, service_temperature=None, moisture=0, criterion="tsai-wu") -> Envelope
+    R"(envelope(laminate, first, second, stress_free_temperature=0, service_temperature=None, moisture=0, criterion="tsai-wu", **parameters) -> Envelope
 
 laminate                 a quarven.Laminate whose materials have strengths
 first, second            two different resultants: "Nxx", "Nyy", "Nxy", "Mxx", "Myy", "Mxy"
 stress_free_temperature  degrees
 service_temperature      degrees; None for the stress-free temperature
 moisture                 moisture change, percent
-criterion                "max-stress", "tsai-hill" or "tsai-wu" (or 1, 2, 3))";
+criterion                "max-stress", "tsai-hill", "tsai-wu", "max-strain", "hashin" or
+                         "puck" (or 1 to 6)
+eps1t, eps1c, eps2t, eps2c, gamma12
+                         maximum strain: the strain allowables (compression as positive
+                         magnitudes); None derives each from the strength and modulus
+transverse_shear_strength  Hashin: ST; None for half the transverse compressive strength
+p_plus, p_minus          Puck: the inclination parameters (default 0.35 and 0.30)
+tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12* < 1
+                         (default -0.5))";
 
 inline constexpr const char* kAnalyseTable =
     R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None) -> dict
@@ -153,8 +172,10 @@ table      a mapping of column name to a sequence of values (a dict of lists or
            numpy arrays, a pandas DataFrame), or the path of a CSV file; the
            columns of quarven-batch: layup (required), criterion, Nxx, Nyy, Nxy,
            Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,
-           envelope (e.g. "Nxx-Nyy"), name, plate_a, plate_b, buckling. Numbers
-           are rounded once to single
+           envelope (e.g. "Nxx-Nyy"), name, plate_a, plate_b, buckling, analysis,
+           degradation, and the criteria's parameters eps1t, eps1c, eps2t, eps2c,
+           gamma12, transverse_shear_strength, p_plus, p_minus, tsai_wu_f12.
+           Numbers are rounded once to single
            precision, texts read as the console reads them, None is an empty cell;
            in a pandas DataFrame a missing value (NaN, None, NA) is an empty
            cell too (pandas.read_csv(path, dtype=str, keep_default_na=False)

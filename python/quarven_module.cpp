@@ -238,7 +238,7 @@ void define_module(py::module_& m) {
                                for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
                                  const int mode = e.state->envelope_points(i).failure_mode;
                                  const std::string_view name = failure_mode_name(mode);
-                                 if (e.state->criterion != MAXIMUM_STRESS || name.empty()) {
+                                 if (!criterion_has_modes(e.state->criterion) || name.empty()) {
                                    out.append(py::none());
                                  } else {
                                    out.append(py::str(name));

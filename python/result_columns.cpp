@@ -79,8 +79,10 @@ py::dict ResultColumns::arrays(bool buckling) {
   for (unsigned char i = 0; i < kError; ++i) {
     outcomes[i] = py::str(outcome_status(static_cast<Outcome>(i)));
   }
-  py::str modes[SHEAR + 1];  // by number, "" for none
-  for (int mode = 0; mode <= SHEAR; ++mode) modes[mode] = py::str(failure_mode_name(mode));
+  py::str modes[FAILURE_MODE_COUNT + 1];  // by number, "" for none
+  for (int mode = 0; mode <= FAILURE_MODE_COUNT; ++mode) {
+    modes[mode] = py::str(failure_mode_name(mode));
+  }
   for (size_t c = 0; c < kResultColumns.size(); ++c) {
     const std::string name(kResultColumns[c]);
     const ResultKind kind = result_kind(c);

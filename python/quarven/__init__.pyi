@@ -133,7 +133,9 @@ class FirstPlyFailure:
         """From 1, as the report numbers plies."""
     @property
     def failure_mode(self) -> Optional[str]:
-        """"FIBER", "MATRIX", "SHEAR" (maximum-stress criterion) or None."""
+        """"FIBER", "MATRIX", "SHEAR" (maximum stress and strain), "FIBER-TENSION",
+        "FIBER-COMPRESSION", "MATRIX-TENSION", "MATRIX-COMPRESSION" (Hashin),
+        "IFF-A", "IFF-B", "IFF-C" (Puck) or None."""
     @property
     def failure_loads(self) -> npt.NDArray[np.float32]:
         """Nxx, Nyy, Nxy, Mxx, Myy, Mxy at failure."""
@@ -211,10 +213,21 @@ def first_ply_failure(
     service_temperature: Optional[Number] = None,
     moisture: Number = 0,
     criterion: Criterion = "tsai-wu",
+    *,
+    eps1t: Optional[Number] = None,
+    eps1c: Optional[Number] = None,
+    eps2t: Optional[Number] = None,
+    eps2c: Optional[Number] = None,
+    gamma12: Optional[Number] = None,
+    transverse_shear_strength: Optional[Number] = None,
+    p_plus: Optional[Number] = None,
+    p_minus: Optional[Number] = None,
+    tsai_wu_f12: Optional[Number] = None,
 ) -> FirstPlyFailure:
     """Loads: Nxx, Nyy, Nxy (force/width), Mxx, Myy, Mxy (moment/width); temperatures in
     degrees (service None: no change); moisture change in percent; criterion
-    "max-stress", "tsai-hill" or "tsai-wu"."""
+    "max-stress", "tsai-hill", "tsai-wu", "max-strain", "hashin" or "puck"; the
+    criteria's parameters by keyword (None keeps the default)."""
 
 def last_ply_failure(
     laminate: Laminate,
@@ -236,6 +249,16 @@ def envelope(
     service_temperature: Optional[Number] = None,
     moisture: Number = 0,
     criterion: Criterion = "tsai-wu",
+    *,
+    eps1t: Optional[Number] = None,
+    eps1c: Optional[Number] = None,
+    eps2t: Optional[Number] = None,
+    eps2c: Optional[Number] = None,
+    gamma12: Optional[Number] = None,
+    transverse_shear_strength: Optional[Number] = None,
+    p_plus: Optional[Number] = None,
+    p_minus: Optional[Number] = None,
+    tsai_wu_f12: Optional[Number] = None,
 ) -> Envelope:
     """The 2001-point first-ply failure envelope in the plane of two resultants ("Nxx", "Myy")."""
 

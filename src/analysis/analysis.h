@@ -21,8 +21,9 @@ void prepare_laminate(LaminateProblem& problem);
 void run_stress_analysis(LaminateProblem& problem);
 
 // Calls the criterion that problem.criterion selects (1 maximum stress,
-// 2 Tsai-Hill, anything else Tsai-Wu); sets load_factor, critical_ply and,
-// under maximum stress, failure_mode.
+// 2 Tsai-Hill, 4 maximum strain, 5 Hashin, 6 Puck, anything else Tsai-Wu)
+// with the record's criterion_parameters; sets load_factor, critical_ply
+// and, under the criteria that name modes, failure_mode.
 void apply_criterion(LaminateProblem& problem);
 
 // Copies ply_stress_12 of the last stress analysis into residual_stress_12,

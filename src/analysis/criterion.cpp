@@ -12,6 +12,15 @@ void apply_criterion(LaminateProblem& problem) {
     case TSAI_HILL:
       apply_tsai_hill_criterion(problem);
       break;
+    case MAXIMUM_STRAIN:
+      apply_max_strain_criterion(problem);
+      break;
+    case HASHIN:
+      apply_hashin_criterion(problem);
+      break;
+    case PUCK:
+      apply_puck_criterion(problem);
+      break;
     default:  // Tsai-Wu, also for any value the menu never stores
       apply_tsai_wu_criterion(problem);
       break;

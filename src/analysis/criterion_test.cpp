@@ -58,5 +58,36 @@ TEST(ApplyCriterion, OneIsMaximumStressTwoTsaiHillAnyOtherTsaiWu) {
   }
 }
 
+// Compression across the fibres with as much shear: maximum strain fails by
+// shear at 70, Hashin in matrix compression at 67.4, Puck in mode C at 94.
+TEST(ApplyCriterion, FourIsMaximumStrainFiveHashinSixPuck) {
+  const struct {
+    int criterion;
+    void (*apply)(LaminateProblem&);
+    int failure_mode;
+  } cases[] = {
+      {MAXIMUM_STRAIN, apply_max_strain_criterion, SHEAR},
+      {HASHIN, apply_hashin_criterion, MATRIX_COMPRESSION},
+      {PUCK, apply_puck_criterion, IFF_C},
+  };
+  float factors[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(cases[k].criterion);
+    CriterionProblem direct(1);
+    direct.face(1, 1, {0, -1, 1});
+    cases[k].apply(*direct);
+    CriterionProblem chosen(1);
+    chosen.face(1, 1, {0, -1, 1});
+    chosen->criterion = cases[k].criterion;
+    apply_criterion(*chosen);
+    EXPECT_EQ(chosen->load_factor, direct->load_factor);
+    EXPECT_EQ(chosen->failure_mode, cases[k].failure_mode);
+    factors[k] = chosen->load_factor;
+  }
+  EXPECT_FLOAT_EQ(factors[0], 70);
+  EXPECT_FLOAT_EQ(factors[1], 67.40748f);
+  EXPECT_NE(factors[2], factors[0]);
+}
+
 }  // namespace
 }  // namespace quarven

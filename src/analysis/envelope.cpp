@@ -79,7 +79,7 @@ EnvelopeTrace trace_failure_envelope(LaminateProblem& p) {
     point.first_value = rounded(double(p.load_factor) * d1);
     point.second_value = rounded(double(p.load_factor) * d2);
     point.critical_ply = p.critical_ply;
-    if (p.criterion == MAXIMUM_STRESS) point.failure_mode = p.failure_mode;
+    if (criterion_has_modes(p.criterion)) point.failure_mode = p.failure_mode;
 
     // Advance the walk. After points 501, 1001 and 1501 each side starts
     // exactly from its intercept.

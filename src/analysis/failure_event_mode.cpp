@@ -31,8 +31,17 @@ int failure_event_mode(const LaminateProblem& p, int ply, int face, float load_f
                        bool by_residual_stresses) {
   switch (p.criterion) {
     case MAXIMUM_STRESS:
+    case MAXIMUM_STRAIN:
       // The criterion's own mode, which it names only for a failure under load.
       if (!by_residual_stresses) return p.failure_mode;
+      return largest_strength_ratio(p, ply, face, 0.0f);
+    case HASHIN:
+    case PUCK:
+      // Fibre for the criterion's fibre modes, matrix for every other.
+      if (!by_residual_stresses) {
+        return p.failure_mode == FIBER_TENSION || p.failure_mode == FIBER_COMPRESSION ? FIBER
+                                                                                      : MATRIX;
+      }
       return largest_strength_ratio(p, ply, face, 0.0f);
     case TSAI_HILL:
     case TSAI_WU:

@@ -17,7 +17,7 @@
 namespace quarven {
 namespace {
 
-constexpr int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU};
+constexpr int kCriteria[] = {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU, MAXIMUM_STRAIN, HASHIN, PUCK};
 
 // Carbon/epoxy plies at the given angles under the given unit loads.
 std::unique_ptr<LaminateProblem> laminate(const std::vector<float>& angles, int criterion,
@@ -233,7 +233,7 @@ TEST(LastPlyFailure, SecondEventIsFirstPlyFailureOfTheDiscountedLaminate) {
   RandomProblems random(27);
   int checked = 0;
   for (int n = 0; n < 300; ++n) {
-    const int criterion = kCriteria[n % 3];
+    const int criterion = kCriteria[n % std::size(kCriteria)];
     auto problem = random.next(criterion);
     auto r = solve_last_ply_failure(*problem);
     if (r->event_count < 2) continue;
@@ -287,7 +287,7 @@ TEST(LastPlyFailure, WithoutDiscountEachPlyFailsAtItsOwnFirstPlyFactor) {
   // first), once if by its fibres and twice in a row otherwise.
   RandomProblems random(1);
   for (int n = 0; n < 60; ++n) {
-    const int criterion = kCriteria[n % 3];
+    const int criterion = kCriteria[n % std::size(kCriteria)];
     auto problem = random.next(criterion);
     SCOPED_TRACE(n);
     auto r = solve_last_ply_failure(*problem, 1.0f);
@@ -343,7 +343,7 @@ TEST(LastPlyFailure, FirstEventIsFirstPlyFailureBitForBit) {
   int failures = 0;
   int without_load = 0;
   for (int n = 0; n < 600; ++n) {
-    const int criterion = kCriteria[n % 3];
+    const int criterion = kCriteria[n % std::size(kCriteria)];
     auto problem = random.next(criterion);
     SCOPED_TRACE(n);
     const GivenLoadsSolution first = solve_given_loads(*problem);

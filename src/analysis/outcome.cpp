@@ -4,8 +4,6 @@
 
 #include "problem/problem.h"
 
-#include "problem/problem.h"
-
 namespace quarven {
 
 Outcome outcome_of_critical_ply(int critical_ply, int ply_count) {
@@ -40,9 +38,8 @@ float ranking_key(Outcome outcome, float load_factor) {
 }
 
 std::string_view failure_mode_name(int mode) {
-  if (mode < FIBER || mode > SHEAR) return {};
-  const std::string_view text = FAILURE_MODE_TEXTS[mode];
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  if (mode < FIBER || mode > FAILURE_MODE_COUNT) return {};
+  return FAILURE_MODE_NAMES[mode];
 }
 
 }  // namespace quarven

@@ -25,9 +25,11 @@ std::string_view outcome_status(Outcome outcome);
 // failure, -infinity when a ply fails without load, +infinity when none fails.
 float ranking_key(Outcome outcome, float load_factor);
 
-// The name of a failure mode (FIBER, MATRIX, SHEAR) as the result tables,
-// the page and the Python module give it: "FIBER", "MATRIX" or "SHEAR";
-// empty for any other number.
+// The name of a failure mode (FailureMode) as the result tables, the page
+// and the Python module give it: "FIBER", "MATRIX", "SHEAR",
+// "FIBER-TENSION", "FIBER-COMPRESSION", "MATRIX-TENSION",
+// "MATRIX-COMPRESSION", "IFF-A", "IFF-B" or "IFF-C"; empty for any other
+// number.
 std::string_view failure_mode_name(int mode);
 
 }  // namespace quarven

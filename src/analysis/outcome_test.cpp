@@ -33,10 +33,25 @@ TEST(Outcome, StatusTextAndRankingKeyOfEachEnd) {
 }
 
 TEST(Outcome, FailureModeNamesWithoutTheirPadding) {
-  EXPECT_EQ(std::string(failure_mode_name(FIBER)), "FIBER");
-  EXPECT_EQ(std::string(failure_mode_name(MATRIX)), "MATRIX");
-  EXPECT_EQ(std::string(failure_mode_name(SHEAR)), "SHEAR");
-  for (int mode : {0, -1, 4, 1111}) EXPECT_EQ(std::string(failure_mode_name(mode)), "") << mode;
+  const struct {
+    int mode;
+    const char* name;
+  } cases[] = {{FIBER, "FIBER"},
+               {MATRIX, "MATRIX"},
+               {SHEAR, "SHEAR"},
+               {FIBER_TENSION, "FIBER-TENSION"},
+               {FIBER_COMPRESSION, "FIBER-COMPRESSION"},
+               {MATRIX_TENSION, "MATRIX-TENSION"},
+               {MATRIX_COMPRESSION, "MATRIX-COMPRESSION"},
+               {IFF_A, "IFF-A"},
+               {IFF_B, "IFF-B"},
+               {IFF_C, "IFF-C"}};
+  for (const auto& c : cases) EXPECT_EQ(std::string(failure_mode_name(c.mode)), c.name);
+  for (int mode : {0, -1, 11, 1111}) EXPECT_EQ(std::string(failure_mode_name(mode)), "") << mode;
+  // The envelope file's six-character field for every mode.
+  for (int mode = FIBER; mode <= FAILURE_MODE_COUNT; ++mode) {
+    EXPECT_EQ(std::string(FAILURE_MODE_TEXTS[mode]).size(), 6u) << mode;
+  }
 }
 
 }  // namespace

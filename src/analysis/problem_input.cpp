@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "analysis/criterion_parameters.h"
 #include "numeric/single_precision.h"
 
 namespace quarven {
@@ -53,8 +54,12 @@ std::string problem_fault(const LaminateProblem& p, int mode) {
   if (mode != GIVEN_UNIT_LOADS && mode != FAILURE_ENVELOPE) {
     return "analysis " + std::to_string(mode) + " is neither 1 (given unit loads) nor 2 (envelope)";
   }
-  if (p.criterion < MAXIMUM_STRESS || p.criterion > TSAI_WU) {
-    return "criterion " + std::to_string(p.criterion) + " is not 1, 2 or 3";
+  if (p.criterion < MAXIMUM_STRESS || p.criterion > CRITERION_COUNT) {
+    return "criterion " + std::to_string(p.criterion) + " is not 1 to " +
+           std::to_string(CRITERION_COUNT);
+  }
+  if (std::string fault = criterion_parameters_fault(p.criterion_parameters); !fault.empty()) {
+    return fault;
   }
   if (p.material_count < 1 || p.material_count > MAX_MATERIALS) {
     return std::to_string(p.material_count) + " materials: 1 to " + std::to_string(MAX_MATERIALS) +
@@ -70,6 +75,12 @@ std::string problem_fault(const LaminateProblem& p, int mode) {
     if (!all_finite({s.sig11_tension, s.sig11_compression, s.sig22_tension, s.sig22_compression,
                      s.sig12_shear})) {
       return "material " + std::to_string(m) + ": a strength is not a finite number";
+    }
+    // The criteria beyond the console's three divide by every strength.
+    if (p.criterion > TSAI_WU &&
+        !(s.sig11_tension > 0 && s.sig11_compression > 0 && s.sig22_tension > 0 &&
+          s.sig22_compression > 0 && s.sig12_shear > 0)) {
+      return "material " + std::to_string(m) + ": a strength is not a positive number";
     }
   }
   if (p.ply_count < 1 || p.ply_count > MAX_PLIES) {

@@ -28,7 +28,7 @@ GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& p) {
   if (solution.outcome == Outcome::failure) {
     solution.load_factor = p.load_factor;
     solution.critical_ply = p.critical_ply;
-    solution.failure_mode = p.criterion == MAXIMUM_STRESS ? p.failure_mode : 0;
+    solution.failure_mode = criterion_has_modes(p.criterion) ? p.failure_mode : 0;
     solution.failure_loads = p.failure_loads;
   }
   return solution;

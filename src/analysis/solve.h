@@ -23,7 +23,7 @@ struct GivenLoadsSolution {
   Outcome outcome = Outcome::no_failure;
   float load_factor = 0;  // of a failure
   int critical_ply = 0;   // 1..ply_count, of a failure
-  int failure_mode = 0;   // FIBER, MATRIX or SHEAR under maximum stress, else 0
+  int failure_mode = 0;   // FailureMode under a criterion that names modes, else 0
   Resultants failure_loads;
   // The whole record after the analysis: derived input, stiffness matrices,
   // and (after a failure) the mid-plane deformation and ply stresses at

@@ -1,8 +1,10 @@
-// The three first-ply failure criteria. Each reads ply_count, the plies'
+// The first-ply failure criteria. Each reads ply_count, the plies'
 // materials, the strengths, the load-only stresses ply_stress_12 and the
-// residual stresses residual_stress_12, and sets load_factor (the factor on
-// the load at first-ply failure) and critical_ply (or FAILS_WITHOUT_LOAD);
-// maximum stress also sets failure_mode.
+// residual stresses residual_stress_12 (and, where it has any, its
+// parameters in criterion_parameters), and sets load_factor (the factor on
+// the load at first-ply failure), critical_ply (or FAILS_WITHOUT_LOAD, with
+// residual_failure_ply) and critical_face; maximum stress, maximum strain,
+// Hashin and Puck also set failure_mode.
 //
 // The total stress at a ply face under load factor t is r + t * s, with r the
 // residual stress of the temperature and moisture change and s the stress of
@@ -23,9 +25,13 @@ inline constexpr float INITIAL_LOAD_FACTOR = 1.0E20f;
 void apply_max_stress_criterion(LaminateProblem& problem);
 void apply_tsai_hill_criterion(LaminateProblem& problem);
 void apply_tsai_wu_criterion(LaminateProblem& problem);
+void apply_max_strain_criterion(LaminateProblem& problem);
+void apply_hashin_criterion(LaminateProblem& problem);
+void apply_puck_criterion(LaminateProblem& problem);
 
 // The Tsai-Wu strength coefficients of one material, each rounded to float;
-// f12 is the interaction term taken from the already rounded f11 and f22.
+// f12 is the interaction term taken from the already rounded f11 and f22,
+// f12_star times their geometric mean (-0.5 the console's).
 struct TsaiWuCoefficients {
   float f1 = 0;
   float f11 = 0;
@@ -35,6 +41,6 @@ struct TsaiWuCoefficients {
   float f12 = 0;
 };
 
-TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength);
+TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength, float f12_star = -0.5f);
 
 }  // namespace quarven

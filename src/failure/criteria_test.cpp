@@ -1,4 +1,4 @@
-// Behaviour that the three criteria share: the running minimum over plies and
+// Behaviour that the criteria share: the running minimum over plies and
 // faces, what is left alone when no face yields a ratio, a ply that fails
 // under the residual stresses alone, and data no criterion can make sense of.
 #include <gtest/gtest.h>
@@ -29,7 +29,10 @@ class EveryCriterion : public ::testing::TestWithParam<Criterion> {
 INSTANTIATE_TEST_SUITE_P(, EveryCriterion,
                          ::testing::Values(Criterion{"MaxStress", apply_max_stress_criterion},
                                            Criterion{"TsaiHill", apply_tsai_hill_criterion},
-                                           Criterion{"TsaiWu", apply_tsai_wu_criterion}),
+                                           Criterion{"TsaiWu", apply_tsai_wu_criterion},
+                                           Criterion{"MaxStrain", apply_max_strain_criterion},
+                                           Criterion{"Hashin", apply_hashin_criterion},
+                                           Criterion{"Puck", apply_puck_criterion}),
                          [](const ::testing::TestParamInfo<Criterion>& criterion) {
                            return std::string(criterion.param.name);
                          });
@@ -111,6 +114,27 @@ TEST_P(EveryCriterion, ResidualFailureAtAnUnloadedFaceAfterEarlierRatios) {
   EXPECT_EQ(p->critical_ply, 1);
 }
 
+// A face whose load stresses and residual stresses are all zero never
+// fails, however the faces around it do: the last-ply analysis leaves out a
+// ply that can fail no more by zeroing its stresses. Ply 2 carries nothing;
+// ply 1's face 2 and ply 3's face 1 fail under load.
+TEST_P(EveryCriterion, AFaceWithoutAnyStressYieldsNoCandidate) {
+  CriterionProblem p(3);
+  p.ply(1, {}, {}).face(1, 2, {2, 0, 0}, {10, 5, 1}).ply(2, {}, {});
+  p.face(3, 1, {1, 0, 0});
+  p->critical_ply = 42;
+  apply(p);
+  EXPECT_EQ(p->critical_ply, 1);
+  EXPECT_EQ(p->critical_face, 2);
+
+  CriterionProblem unloaded(2);
+  unloaded->critical_ply = 42;
+  unloaded->load_factor = 3;
+  apply(unloaded);
+  EXPECT_EQ(unloaded->critical_ply, 42);
+  EXPECT_EQ(unloaded->load_factor, 1.0E20f);
+}
+
 // A zero strength comes only from a hand-edited strengths file. Whatever the
 // criterion then reports stays within its outputs, without a trap (the
 // sanitizer build checks the arithmetic and every index): both plies carry
@@ -150,7 +174,7 @@ TEST_P(EveryCriterion, ZeroStrengthsGiveTheFirstPlyWithItsFactorOrNoneWithoutFau
         if (ply == 42) {
           EXPECT_EQ(p->failure_mode, SHEAR);
         }
-        EXPECT_TRUE(p->failure_mode >= FIBER && p->failure_mode <= SHEAR);
+        EXPECT_TRUE(p->failure_mode >= FIBER && p->failure_mode <= FAILURE_MODE_COUNT);
       }
     }
   }

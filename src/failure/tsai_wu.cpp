@@ -9,7 +9,7 @@
 
 namespace quarven {
 
-TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength) {
+TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength, float f12_star) {
   const double xt = strength.sig11_tension;
   const double xc = strength.sig11_compression;
   const double yt = strength.sig22_tension;
@@ -21,13 +21,16 @@ TsaiWuCoefficients tsai_wu_coefficients(const MaterialStrength& strength) {
   f.f2 = static_cast<float>(1 / yt - 1 / yc);
   f.f22 = static_cast<float>(1 / (yt * yc));
   f.f66 = static_cast<float>((1 / s) * (1 / s));
-  // The interaction term at the limit that keeps the index a closed surface.
-  f.f12 = static_cast<float>(-0.5 * fsqrt(static_cast<float>(double(f.f11) * f.f22)));
+  // The interaction term as a fraction of the geometric mean of F11 and F22;
+  // only -1 < F12* < 1 keeps the index a closed surface. -0.5 is exact in
+  // float, so the console's value comes out bit for bit.
+  f.f12 = static_cast<float>(double(f12_star) * fsqrt(static_cast<float>(double(f.f11) * f.f22)));
   return f;
 }
 
 void apply_tsai_wu_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
+  const float f12_star = problem.criterion_parameters.tsai_wu_f12;
   // The coefficients depend on the strengths alone: each material's are
   // worked out once per call, when its first ply comes up, not once per ply.
   TsaiWuCoefficients coefficients[MAX_MATERIALS];
@@ -38,12 +41,12 @@ void apply_tsai_wu_criterion(LaminateProblem& problem) {
     TsaiWuCoefficients f;
     if (material >= 1 && material <= MAX_MATERIALS) {
       if (!worked_out[material - 1]) {
-        coefficients[material - 1] = tsai_wu_coefficients(strength);
+        coefficients[material - 1] = tsai_wu_coefficients(strength, f12_star);
         worked_out[material - 1] = true;
       }
       f = coefficients[material - 1];
     } else {
-      f = tsai_wu_coefficients(strength);  // never cached outside the tables
+      f = tsai_wu_coefficients(strength, f12_star);  // never cached outside the tables
     }
     const double f1 = f.f1;
     const double f2 = f.f2;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "failure/criteria.h"
+#include "numeric/single_precision.h"
 #include "support/criterion_test_problem.h"
 
 namespace quarven {
@@ -126,6 +130,37 @@ TEST(TsaiWuCriterion, NoRealRootAlongTheLoadFailsWithoutLoad) {
       {"fibres pulled, matrix pushed", {100, -1, 0}, {}, FAILS_WITHOUT_LOAD, 0, wrong_signs},
   };
   for (const FaceCase& c : cases) check(c);
+}
+
+// The interaction term F12* given by the user scales sqrt(F11 F22); at the
+// default -0.5 every coefficient and every factor keeps the bits of the
+// fixed term, over strengths of every size.
+TEST(TsaiWuCriterion, InteractionTermOfTheUser) {
+  std::mt19937 random(26);
+  std::uniform_real_distribution<float> exponent(-3, 4);
+  for (int n = 0; n < 2000; ++n) {
+    const MaterialStrength strength{
+        std::pow(10.0f, exponent(random)), std::pow(10.0f, exponent(random)),
+        std::pow(10.0f, exponent(random)), std::pow(10.0f, exponent(random)),
+        std::pow(10.0f, exponent(random))};
+    const TsaiWuCoefficients f = tsai_wu_coefficients(strength);
+    const float fixed = static_cast<float>(-0.5 * fsqrt(static_cast<float>(double(f.f11) * f.f22)));
+    ASSERT_EQ(f.f12, fixed);
+    ASSERT_EQ(tsai_wu_coefficients(strength, -0.5f).f12, fixed);
+  }
+
+  // F12* = 0: F11 s1^2 + F22 s2^2 against F1 s1 + F2 s2 for s = (100, 10, 0).
+  CriterionProblem p(1);
+  p.face(1, 1, {100, 10, 0});
+  p->criterion_parameters.tsai_wu_f12 = 0;
+  apply_tsai_wu_criterion(*p);
+  EXPECT_NEAR(p->load_factor, 4.7988296f, 4.8 * 2e-6);
+  EXPECT_EQ(tsai_wu_coefficients(kCarbonEpoxy, 0).f12, 0);
+  EXPECT_FLOAT_EQ(tsai_wu_coefficients(kCarbonEpoxy, 0.9f).f12, 0.9f / 150000);
+  // The default leaves the earlier factor (5.5149524 with -0.5).
+  p->criterion_parameters.tsai_wu_f12 = -0.5f;
+  apply_tsai_wu_criterion(*p);
+  EXPECT_EQ(p->load_factor, tsai_wu_factor(kCarbonEpoxy, {100, 10, 0}));
 }
 
 }  // namespace

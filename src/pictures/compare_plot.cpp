@@ -9,6 +9,7 @@
 #include "pictures/plane_frame.h"
 #include "pictures/series_style.h"
 #include "pictures/svg.h"
+#include "records/criterion_names.h"
 #include "reports/result_layout.h"
 
 namespace quarven::pictures {
@@ -42,9 +43,10 @@ std::string fit_file_name(const std::string& name, double width, double font_px)
 }  // namespace
 
 std::string criterion_label(const EnvelopeFile& envelope) {
-  static constexpr const char* kLabels[] = {"", "Maximum stress", "Tsai-Hill", "Tsai-Wu"};
   for (size_t k = 1; k < layout::kCriterionLines.size(); ++k) {
-    if (without_indent(layout::kCriterionLines[k]) == envelope.criterion) return kLabels[k];
+    if (without_indent(layout::kCriterionLines[k]) == envelope.criterion) {
+      return std::string(quarven::criterion_label(int(k)));
+    }
   }
   return envelope.criterion;
 }

@@ -27,10 +27,15 @@ constexpr std::array<MarkerShape, 5> kShapes = {MarkerShape::circle, MarkerShape
                                                 MarkerShape::triangle, MarkerShape::diamond,
                                                 MarkerShape::triangle_down};
 
+// Fibre modes round or square, matrix modes triangles, Puck's mode C a
+// diamond, as the blank type of a file's first points.
 MarkerShape shape_of_failure(const std::string& failure) {
-  if (failure == "FIBER") return MarkerShape::circle;
-  if (failure == "MATRIX") return MarkerShape::triangle;
-  if (failure == "SHEAR") return MarkerShape::square;
+  if (failure == "FIBER" || failure == "FIB-T") return MarkerShape::circle;
+  if (failure == "MATRIX" || failure == "MAT-T" || failure == "IFF-A") {
+    return MarkerShape::triangle;
+  }
+  if (failure == "SHEAR" || failure == "FIB-C") return MarkerShape::square;
+  if (failure == "MAT-C" || failure == "IFF-B") return MarkerShape::triangle_down;
   return MarkerShape::diamond;
 }
 
@@ -93,7 +98,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
 
   draw_axes(svg, frame);
 
-  // Markers by failing ply (colour) and, under maximum stress, failure type
+  // Markers by failing ply (colour) and, under a criterion with modes, failure type
   // (shape); otherwise the shape follows the ply as well. A marker goes where
   // the ply or type changes and wherever the last one is 9 pixels behind, so
   // that the shapes stay apart on a dense stretch of the curve.
@@ -105,7 +110,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
   }
   auto rank = [&](int ply) { return size_t(std::distance(plies.begin(), plies.find(ply))); };
   auto shape_of = [&](const EnvelopePoint& p) {
-    return envelope.max_stress ? shape_of_failure(p.failure)
+    return envelope.with_modes ? shape_of_failure(p.failure)
                                : kShapes[rank(p.ply) % kShapes.size()];
   };
   std::map<int, std::string> marks;
@@ -135,11 +140,11 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
   // readable.
   draw_axis_labels(svg, frame, envelope.first_label, envelope.second_label);
 
-  // Legend: the failing plies, then under maximum stress the failure types
+  // Legend: the failing plies, then under a criterion with modes the failure types
   // (the plies then shown as colour bars, the shapes being the types').
   // Rows of 18 pixels; a long list of plies goes into two columns.
   double lx = kRight + 24, ly = kTop + 6, step = 18;
-  size_t rows_left = size_t((kBottom - kTop) / step) - (envelope.max_stress ? 6 : 1);
+  size_t rows_left = size_t((kBottom - kTop) / step) - (envelope.with_modes ? 6 : 1);
   size_t columns = plies.size() > rows_left ? 2 : 1;
   svg.open("g", {{"id", "legend"}, {"font-size", "12"}, {"fill", "#222222"}});
   svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failing ply");
@@ -149,7 +154,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
     double ey = ly + step * double(1 + entry / columns);
     ++entry;
     PlyStyle style = ply_style(rank(ply));
-    std::string swatch = envelope.max_stress
+    std::string swatch = envelope.with_modes
                              ? concat({"M", n(ex - 2), " ", n(ey - 3.5), "h16v7h-16Z"})
                              : marker_path(kShapes[rank(ply) % kShapes.size()], ex + 6, ey);
     svg.element("path", {{"d", swatch},
@@ -160,7 +165,7 @@ std::string draw_envelope(const EnvelopeFile& envelope) {
                 concat({"Ply ", std::to_string(ply)}));
   }
   ly += step * double((plies.size() + columns - 1) / columns);
-  if (envelope.max_stress) {
+  if (envelope.with_modes) {
     ly += 2 * step;
     svg.element("text", {{"x", n(lx)}, {"y", n(ly + 4)}, {"font-weight", "bold"}}, "Failure type");
     for (const auto& failure : failures) {

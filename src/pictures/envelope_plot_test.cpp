@@ -156,7 +156,7 @@ TEST(EnvelopePicture, MarkersStandOnThePointsTheyNameAsTheLegendShows) {
         ASSERT_TRUE(point.has_value())
             << "a marker at " << m.x << " " << m.y << " on no point where ply " << ply << " fails";
         marked.insert(*point);
-        const std::string entry = file.max_stress ? file.points[*point].failure : "Ply " + ply;
+        const std::string entry = file.with_modes ? file.points[*point].failure : "Ply " + ply;
         EXPECT_EQ(m.shape, shape_in_legend(entry)) << entry;
       }
     }

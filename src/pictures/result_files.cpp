@@ -183,7 +183,8 @@ EnvelopeFile read_envelope(const Records& records) {
     records.fail(2, "expected the name of a failure criterion, found " + quoted(criterion));
   }
   envelope.criterion = tidy(criterion);
-  envelope.max_stress = criterion == names[MAXIMUM_STRESS];
+  const size_t number = size_t(std::find(names.begin(), names.end(), criterion) - names.begin());
+  envelope.with_modes = criterion_has_modes(int(number));
   expect_line(records, 3, "", "an empty record");
   expect_line(records, 4, "", "an empty record");
 
@@ -195,7 +196,7 @@ EnvelopeFile read_envelope(const Records& records) {
   expect_line(records, 9, "", "an empty record");
   expect_line(records, 10, "", "an empty record");
 
-  expect_line(records, 11, layout::envelope_heading_1(envelope.max_stress), "the column heading");
+  expect_line(records, 11, layout::envelope_heading_1(envelope.with_modes), "the column heading");
   for (size_t column : {9, 25}) {
     std::string_view label = field_text(records, 12, column, 3);
     if (std::find(RESULTANT_LABELS + 1, RESULTANT_LABELS + RESULTANT_COUNT + 1, label) ==
@@ -206,14 +207,14 @@ EnvelopeFile read_envelope(const Records& records) {
   }
   expect_line(
       records, 12,
-      layout::envelope_heading_2(envelope.first_label, envelope.second_label, envelope.max_stress),
+      layout::envelope_heading_2(envelope.first_label, envelope.second_label, envelope.with_modes),
       "the column heading");
 
   if (records.size() > kFirstDataRecord + kEnvelopePoints) {
     records.fail(kFirstDataRecord + kEnvelopePoints,
                  "a record after the " + std::to_string(kEnvelopePoints) + " envelope points");
   }
-  size_t length = envelope.max_stress ? 49 : 38;
+  size_t length = envelope.with_modes ? 49 : 38;
   for (size_t n = 0; n < kEnvelopePoints; ++n) {
     size_t i = kFirstDataRecord + n;
     if (i >= records.size()) {
@@ -228,11 +229,12 @@ EnvelopeFile read_envelope(const Records& records) {
     expect_blank(records, i, 1, 3);
     expect_blank(records, i, 17, 3);
     expect_blank(records, i, 33, 4);
-    if (envelope.max_stress) {
+    if (envelope.with_modes) {
       expect_blank(records, i, 39, 5);
       std::string_view failure = field_text(records, i, 44, 6);
-      if (failure != "FIBER " && failure != "MATRIX" && failure != "SHEAR " &&
-          failure != "      ") {
+      if (failure != "      " &&
+          std::find(FAILURE_MODE_TEXTS + 1, FAILURE_MODE_TEXTS + FAILURE_MODE_COUNT + 1, failure) ==
+              FAILURE_MODE_TEXTS + FAILURE_MODE_COUNT + 1) {
         records.fail(i, columns(44, 6) + ": " + quoted(failure) + " is no failure type");
       }
       point.failure = trim(failure);

@@ -25,14 +25,14 @@ struct EnvelopePoint {
   double first = 0;     // the first chosen resultant at failure
   double second = 0;    // the second chosen resultant at failure
   int ply = 0;          // the ply that fails first
-  std::string failure;  // "FIBER", "MATRIX", "SHEAR" under maximum stress; else empty
+  std::string failure;  // the six-character mode text trimmed ("FIBER", "FIB-T", ...); else empty
 };
 
 struct EnvelopeFile {
-  std::string program;    // the title line, without its asterisks
-  std::string subject;    // "PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL"
-  std::string criterion;  // "CRITERIO DE TENSION MAXIMA", "CRITERIO DE FALLO DE TSAI-HILL", ...
-  bool max_stress = false;
+  std::string program;      // the title line, without its asterisks
+  std::string subject;      // "PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL"
+  std::string criterion;    // "CRITERIO DE TENSION MAXIMA", "CRITERIO DE FALLO DE TSAI-HILL", ...
+  bool with_modes = false;  // a criterion that names failure modes: the points give them
   std::vector<std::string> conditions;  // the temperature and moisture lines, blanks squeezed
   std::string first_label;              // "Nxx" .. "Mxy"
   std::string second_label;

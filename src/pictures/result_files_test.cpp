@@ -29,7 +29,7 @@ TEST(EnvelopeFile, ReadsTitleConditionsLabelsAndEveryPoint) {
   EXPECT_EQ(e.program, "PROGRAMA QUARVEN");
   EXPECT_EQ(e.subject, "PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL");
   EXPECT_EQ(e.criterion, "CRITERIO DE TENSION MAXIMA");
-  EXPECT_TRUE(e.max_stress);
+  EXPECT_TRUE(e.with_modes);
   EXPECT_EQ(e.first_label, "Nxx");
   EXPECT_EQ(e.second_label, "Mxy");
   EXPECT_EQ(e.conditions,
@@ -54,7 +54,7 @@ TEST(EnvelopeFile, OtherCriteriaHaveNoFailureType) {
   for (int criterion : {TSAI_HILL, TSAI_WU}) {
     const EnvelopeSolution solved = envelope_solution(criterion, 2, 4);
     auto e = std::get<EnvelopeFile>(read_result_file(envelope_text(solved), "Envelop.txt"));
-    EXPECT_FALSE(e.max_stress);
+    EXPECT_FALSE(e.with_modes);
     EXPECT_EQ(e.criterion,
               criterion == 2 ? "CRITERIO DE FALLO DE TSAI-HILL" : "CRITERIO DE FALLO DE TSAI-WU");
     EXPECT_EQ(e.first_label, "Nyy");

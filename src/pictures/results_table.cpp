@@ -55,15 +55,9 @@ struct CriterionName {
 };
 std::optional<CriterionName> criterion_name(std::string_view value) {
   std::string unknown;
-  switch (criterion_number(value, unknown)) {
-    case 1:
-      return CriterionName{"Maximum stress", 1};
-    case 2:
-      return CriterionName{"Tsai-Hill", 2};
-    case 3:
-      return CriterionName{"Tsai-Wu", 3};
-  }
-  return std::nullopt;
+  const int number = criterion_number(value, unknown);
+  if (number == 0) return std::nullopt;
+  return CriterionName{criterion_label(number).data(), number};
 }
 
 class Table {

@@ -12,6 +12,7 @@ namespace quarven {
 struct LoadCase {
   std::string name;
   int criterion = TSAI_WU;
+  CriterionParameters criterion_parameters;  // of the criterion, one set for every material
   Resultants loads;  // Nxx, Nyy, Nxy (force per width), Mxx, Myy, Mxy (moment per width)
   float stress_free_temperature = 0;  // degrees
   float service_temperature = 0;      // degrees

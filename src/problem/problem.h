@@ -9,6 +9,8 @@
 
 #include <cassert>
 
+#include "problem/criterion_parameters.h"
+
 namespace quarven {
 
 inline constexpr int MAX_MATERIALS = 5;
@@ -74,14 +76,58 @@ using Resultants = Vector1<float, RESULTANT_COUNT>;
 using PlyStresses = Array3<float, 3, MAX_PLIES, FACES>;
 
 enum AnalysisMode : int { GIVEN_UNIT_LOADS = 1, FAILURE_ENVELOPE = 2 };
-enum CriterionKind : int { MAXIMUM_STRESS = 1, TSAI_HILL = 2, TSAI_WU = 3 };
-enum FailureMode : int { FIBER = 1, MATRIX = 2, SHEAR = 3 };
+enum CriterionKind : int {
+  MAXIMUM_STRESS = 1,
+  TSAI_HILL = 2,
+  TSAI_WU = 3,
+  MAXIMUM_STRAIN = 4,
+  HASHIN = 5,
+  PUCK = 6
+};
+inline constexpr int CRITERION_COUNT = 6;
+enum FailureMode : int {
+  FIBER = 1,
+  MATRIX = 2,
+  SHEAR = 3,
+  FIBER_TENSION = 4,
+  FIBER_COMPRESSION = 5,
+  MATRIX_TENSION = 6,
+  MATRIX_COMPRESSION = 7,
+  IFF_A = 8,
+  IFF_B = 9,
+  IFF_C = 10
+};
+inline constexpr int FAILURE_MODE_COUNT = 10;
+
+// Whether a criterion names the mode of the failure it finds: maximum stress
+// and maximum strain (fibre, matrix, shear), Hashin and Puck; the two
+// quadratic criteria of Tsai do not.
+inline constexpr bool criterion_has_modes(int criterion) {
+  return criterion == MAXIMUM_STRESS || criterion == MAXIMUM_STRAIN || criterion == HASHIN ||
+         criterion == PUCK;
+}
 
 // Labels of the six resultants, index 1..6, each exactly three characters.
 inline constexpr const char* RESULTANT_LABELS[RESULTANT_COUNT + 1] = {"",    "Nxx", "Nyy", "Nxy",
                                                                       "Mxx", "Myy", "Mxy"};
-// Texts of the failure modes, index 1..3, each exactly six characters.
-inline constexpr const char* FAILURE_MODE_TEXTS[4] = {"", "FIBER ", "MATRIX", "SHEAR "};
+// Texts of the failure modes in the envelope file's six-character field,
+// index 1..10: the words of maximum stress, abbreviations of the others.
+inline constexpr const char* FAILURE_MODE_TEXTS[FAILURE_MODE_COUNT + 1] = {
+    "",       "FIBER ", "MATRIX", "SHEAR ", "FIB-T ", "FIB-C ",
+    "MAT-T ", "MAT-C ", "IFF-A ", "IFF-B ", "IFF-C "};
+// Names of the failure modes in result tables, the page and the Python
+// module, index 1..10.
+inline constexpr const char* FAILURE_MODE_NAMES[FAILURE_MODE_COUNT + 1] = {"",
+                                                                           "FIBER",
+                                                                           "MATRIX",
+                                                                           "SHEAR",
+                                                                           "FIBER-TENSION",
+                                                                           "FIBER-COMPRESSION",
+                                                                           "MATRIX-TENSION",
+                                                                           "MATRIX-COMPRESSION",
+                                                                           "IFF-A",
+                                                                           "IFF-B",
+                                                                           "IFF-C"};
 
 // One ply material, in the order of entry, listing and the PROPERTY file.
 struct Material {
@@ -135,7 +181,7 @@ struct EnvelopePoint {
   float first_value = 0;   // first chosen resultant at first-ply failure
   float second_value = 0;  // second chosen resultant at first-ply failure
   int critical_ply = 0;
-  int failure_mode = 0;  // FailureMode, maximum-stress criterion only
+  int failure_mode = 0;  // FailureMode, criteria that name modes only
 };
 
 struct LaminateProblem {
@@ -154,8 +200,9 @@ struct LaminateProblem {
   float delta_temperature = 0;  // service minus stress-free
   float delta_moisture = 0;     // percent, used as typed
   Resultants unit_loads;
-  int envelope_first = 0;   // 1..6
-  int envelope_second = 0;  // 1..6, differs from envelope_first
+  int envelope_first = 0;                    // 1..6
+  int envelope_second = 0;                   // 1..6, differs from envelope_first
+  CriterionParameters criterion_parameters;  // of the criteria beyond the console's three
 
   // Preparation (mechanics, once per run).
   Array3<float, 3, 3, MAX_MATERIALS> q_matrix;  // (row, column, material)

@@ -14,15 +14,16 @@ constexpr RecordFormat kConditions{
     R"(A, F6.1, " GRADOS", /, A, F6.1, " GRADOS", /, A, F6.1, " GRADOS", /, A, F4.2, "%", /, /)"};
 constexpr RecordFormat kText{"A"};
 // Under Tsai-Hill and Tsai-Wu the failure type is not given: the record ends
-// after the ply number.
+// after the ply number. Otherwise the six characters of FAILURE_MODE_TEXTS.
 constexpr RecordFormat kPoint{"3X, E13.7, 3X, E13.7, 4X, I2, 5X, A6"};
 
 }  // namespace
 
 void write_envelope_file(std::ostream& out, const LaminateProblem& p) {
-  const bool max_stress = p.criterion == MAXIMUM_STRESS;
-  // Named as apply_criterion chooses: anything but 1 or 2 is Tsai-Wu.
-  const int criterion = max_stress || p.criterion == TSAI_HILL ? p.criterion : TSAI_WU;
+  // Named as apply_criterion chooses: anything outside 1..6 is Tsai-Wu.
+  const int criterion =
+      p.criterion >= MAXIMUM_STRESS && p.criterion <= CRITERION_COUNT ? p.criterion : TSAI_WU;
+  const bool with_modes = criterion_has_modes(criterion);
   write_record(out, kTitle,
                {layout::kEnvelopeTitle, layout::kEnvelopeSubject,
                 layout::kCriterionLines[static_cast<size_t>(criterion)]});
@@ -30,19 +31,19 @@ void write_envelope_file(std::ostream& out, const LaminateProblem& p) {
   write_record(out, kConditions,
                {label[0], p.stress_free_temperature, label[1], p.service_temperature, label[2],
                 p.delta_temperature, label[3], p.delta_moisture});
-  const std::string heading_1 = layout::envelope_heading_1(max_stress);
+  const std::string heading_1 = layout::envelope_heading_1(with_modes);
   const std::string heading_2 = layout::envelope_heading_2(
-      RESULTANT_LABELS[p.envelope_first], RESULTANT_LABELS[p.envelope_second], max_stress);
+      RESULTANT_LABELS[p.envelope_first], RESULTANT_LABELS[p.envelope_second], with_modes);
   write_record(out, kText, {std::string_view(heading_1)});
   write_record(out, kText, {std::string_view(heading_2)});
 
-  // A code outside 1..3 repeats the failure type of the record before; with
+  // A code outside 1..10 repeats the failure type of the record before; with
   // no record before, the field is left blank.
   std::string_view mode_text = "      ";
   for (int i = 1; i <= ENVELOPE_POINT_COUNT; ++i) {
     const EnvelopePoint& point = p.envelope_points(i);
-    if (max_stress) {
-      if (point.failure_mode >= FIBER && point.failure_mode <= SHEAR) {
+    if (with_modes) {
+      if (point.failure_mode >= FIBER && point.failure_mode <= FAILURE_MODE_COUNT) {
         mode_text = FAILURE_MODE_TEXTS[point.failure_mode];
       }
       write_record(out, kPoint,

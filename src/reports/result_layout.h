@@ -37,10 +37,16 @@ inline constexpr std::string_view kRule =
 inline constexpr std::string_view kEnvelopeTitle = "          **PROGRAMA QUARVEN***";
 inline constexpr std::string_view kEnvelopeSubject =
     " PREDICCION DEL FALLO DEL LAMINADO BASANDOSE EN EL";
-// The line naming the criterion, index 1 maximum stress, 2 Tsai-Hill, 3 Tsai-Wu.
-inline constexpr std::array<std::string_view, 4> kCriterionLines = {
-    "", "      CRITERIO DE TENSION MAXIMA", "      CRITERIO DE FALLO DE TSAI-HILL",
-    "      CRITERIO DE FALLO DE TSAI-WU"};
+// The line naming the criterion, index 1 maximum stress, 2 Tsai-Hill,
+// 3 Tsai-Wu, 4 maximum strain, 5 Hashin, 6 Puck.
+inline constexpr std::array<std::string_view, 7> kCriterionLines = {
+    "",
+    "      CRITERIO DE TENSION MAXIMA",
+    "      CRITERIO DE FALLO DE TSAI-HILL",
+    "      CRITERIO DE FALLO DE TSAI-WU",
+    "      CRITERIO DE DEFORMACION MAXIMA",
+    "      CRITERIO DE FALLO DE HASHIN",
+    "      CRITERIO DE FALLO DE PUCK"};
 // Labels of the stress-free and service temperatures, the temperature
 // change (each followed by F6.1 and " GRADOS") and the moisture change
 // (followed by F4.2 and "%").
@@ -50,15 +56,16 @@ inline constexpr std::array<std::string_view, 4> kConditionLabels = {
     "  VARIACION DEL CONTENIDO DE HUMEDAD = "};
 
 // The two heading records above the points; the second names the two
-// resultants of the plane (three characters each). Under maximum stress a
-// column of failure types follows the ply.
-inline std::string envelope_heading_1(bool max_stress) {
-  return std::string(35, ' ') + (max_stress ? "FAILED  FAILURE" : "FAILED");
+// resultants of the plane (three characters each). Under a criterion that
+// names modes (maximum stress, maximum strain, Hashin, Puck) a column of
+// failure types follows the ply.
+inline std::string envelope_heading_1(bool with_modes) {
+  return std::string(35, ' ') + (with_modes ? "FAILED  FAILURE" : "FAILED");
 }
 inline std::string envelope_heading_2(std::string_view first_label, std::string_view second_label,
-                                      bool max_stress) {
+                                      bool with_modes) {
   return "        " + std::string(first_label) + "             " + std::string(second_label) +
-         "        LAMINA" + (max_stress ? "    TIPO" : "");
+         "        LAMINA" + (with_modes ? "    TIPO" : "");
 }
 
 }  // namespace quarven::layout

@@ -114,6 +114,7 @@ float Evaluator::evaluate(float threshold, int& critical) {
     }
     if (!lc.check_strength && c_.plate) continue;
     p.criterion = lc.criterion;
+    p.criterion_parameters = lc.criterion_parameters;
     // The residual stresses depend on the changes alone: cases that share
     // them share one analysis.
     if (t != residual_t || m != residual_m) {

@@ -49,6 +49,7 @@ Design report(const Context& c, const std::vector<LayupPly>& plies, float requir
     fill_materials(r, c.materials);
     put_layup(plies, r);
     r.criterion = lc.criterion;
+    r.criterion_parameters = lc.criterion_parameters;
     r.unit_loads = lc.loads;
     r.stress_free_temperature = lc.stress_free_temperature;
     r.service_temperature = lc.service_temperature;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "analysis/criterion_parameters.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
@@ -136,6 +137,16 @@ LoadCase read_case(const RowReader<Fields>& row) {
   c.stress_free_temperature = stress_free.value_or(service.value_or(0.0f));
   c.service_temperature = service.value_or(stress_free.value_or(0.0f));
   c.moisture = row.number(Input::moisture, "moisture").value_or(0.0f);
+  // The criteria's parameters: an empty or missing cell keeps the default.
+  for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+    const auto column = static_cast<Input>(static_cast<int>(Input::eps1t) + k);
+    if (const auto value = row.number(column, CRITERION_PARAMETER_NAMES[k])) {
+      if (std::string fault = given_parameter_fault(k, *value); !fault.empty()) {
+        throw RowError{fault};
+      }
+      criterion_parameter(c.criterion_parameters, k) = *value;
+    }
+  }
   return c;
 }
 
@@ -147,6 +158,7 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   read_layup(row, materials, p);
   const LoadCase load_case = read_case(row);
   p.criterion = load_case.criterion;
+  p.criterion_parameters = load_case.criterion_parameters;
   p.unit_loads = load_case.loads;
   p.stress_free_temperature = load_case.stress_free_temperature;
   p.service_temperature = load_case.service_temperature;
@@ -174,13 +186,15 @@ void put_first_ply_values(const GivenLoadsSolution& s, const LaminateProblem& p,
     out.has_failure = true;
     out.load_factor = s.load_factor;
     out.critical_ply = s.critical_ply;
-    out.failure_mode = s.failure_mode >= FIBER && s.failure_mode <= SHEAR ? s.failure_mode : 0;
+    out.failure_mode =
+        s.failure_mode >= FIBER && s.failure_mode <= FAILURE_MODE_COUNT ? s.failure_mode : 0;
     for (int j = 1; j <= RESULTANT_COUNT; ++j) out.failure_loads[j - 1] = s.failure_loads(j);
   }
 }
 
 // The criterion numbers of the table spellings are the record's.
-static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3);
+static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3 && MAXIMUM_STRAIN == 4 &&
+              HASHIN == 5 && PUCK == 6);
 
 }  // namespace
 

@@ -41,7 +41,7 @@ struct RowValues {
   bool has_failure = false;  // a given-loads row that fails under load
   float load_factor = 0;
   int critical_ply = 0;  // 1-based
-  int failure_mode = 0;  // FIBER, MATRIX, SHEAR, or 0 for none
+  int failure_mode = 0;  // FailureMode, or 0 for none
   float failure_loads[RESULTANT_COUNT] = {};
 
   bool has_axis_factors = false;  // an envelope row that fails under load

@@ -24,7 +24,18 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "plate_b",
     "buckling",
     "analysis",
-    "degradation"};
+    "degradation",
+    CRITERION_PARAMETER_NAMES[0],
+    CRITERION_PARAMETER_NAMES[1],
+    CRITERION_PARAMETER_NAMES[2],
+    CRITERION_PARAMETER_NAMES[3],
+    CRITERION_PARAMETER_NAMES[4],
+    CRITERION_PARAMETER_NAMES[5],
+    CRITERION_PARAMETER_NAMES[6],
+    CRITERION_PARAMETER_NAMES[7],
+    CRITERION_PARAMETER_NAMES[8]};
+static_assert(static_cast<int>(Input::tsai_wu_f12) - static_cast<int>(Input::eps1t) + 1 ==
+              CRITERION_PARAMETER_COUNT);
 
 }  // namespace
 

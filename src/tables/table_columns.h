@@ -31,6 +31,16 @@ enum class Input {
   buckling,
   analysis,     // first-ply or last-ply
   degradation,  // the ply discount of a last-ply row
+  // The criteria's parameters, in the order of CRITERION_PARAMETER_NAMES.
+  eps1t,
+  eps1c,
+  eps2t,
+  eps2c,
+  gamma12,
+  transverse_shear_strength,
+  p_plus,
+  p_minus,
+  tsai_wu_f12,
   count
 };
 
@@ -79,11 +89,16 @@ constexpr ResultKind result_kind(size_t column) {
   }
 }
 
+// Whether an input column holds a criterion's parameter.
+constexpr bool is_parameter_column(Input column) {
+  return column >= Input::eps1t && column <= Input::tsai_wu_f12;
+}
+
 // Whether an input column holds a number: a load, a temperature, the
-// moisture, a side of the plate.
+// moisture, a side of the plate, a criterion's parameter.
 constexpr bool is_number_column(Input column) {
   return (column >= Input::nxx && column <= Input::moisture) || column == Input::plate_a ||
-         column == Input::plate_b;
+         column == Input::plate_b || is_parameter_column(column);
 }
 
 struct TableColumns {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/criterion_parameters.h"
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
@@ -184,9 +185,24 @@ Analysis analyse_form(const Form& form) {
   const std::optional<float> service = fields.real("service", Range::any);
   // The console asks for the moisture content as a positive percentage.
   const std::optional<float> moisture = fields.real("moisture", Range::not_negative);
-  const std::optional<int> criterion = fields.choice("criterion", MAXIMUM_STRESS, TSAI_WU);
+  const std::optional<int> criterion = fields.choice("criterion", MAXIMUM_STRESS, CRITERION_COUNT);
   const std::optional<float> degradation =
       is_envelope ? std::nullopt : read_last_ply_fields(fields);
+  // The chosen criterion's parameters; an empty field keeps the default.
+  CriterionParameters parameters;
+  for (int k = 0; criterion && k < CRITERION_PARAMETER_COUNT; ++k) {
+    const std::string name = CRITERION_PARAMETER_NAMES[k];
+    if (CRITERION_OF_PARAMETER[k] != *criterion || trimmed_cell(fields.text(name)).empty())
+      continue;
+    if (const std::optional<float> value = fields.real(name, Range::any)) {
+      const std::string fault = given_parameter_fault(k, *value);
+      if (fault.empty()) {
+        criterion_parameter(parameters, k) = *value;
+      } else {
+        fields.fault(name, fault.substr(name.size() + 2));  // without the name
+      }
+    }
+  }
 
   out.faults = std::move(fields.faults());
   if (!out.faults.empty()) {
@@ -197,6 +213,7 @@ Analysis analyse_form(const Form& form) {
   }
 
   p.criterion = *criterion;
+  p.criterion_parameters = parameters;
   p.material_count = *materials.count;
   for (int m = 1; m <= p.material_count; ++m) {
     p.materials(m) = *materials.materials[static_cast<size_t>(m)];

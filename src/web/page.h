@@ -16,7 +16,11 @@
 //   first second              the envelope's resultants, 1..6
 //   stress_free service       the two temperatures, degrees
 //   moisture                  the moisture change, percent
-//   criterion                 1 maximum stress, 2 Tsai-Hill, 3 Tsai-Wu
+//   criterion                 1 maximum stress, 2 Tsai-Hill, 3 Tsai-Wu, 4 maximum
+//                             strain, 5 Hashin, 6 Puck
+//   eps1t eps1c eps2t eps2c gamma12 transverse_shear_strength p_plus p_minus
+//   tsai_wu_f12               the chosen criterion's parameters
+//                             (CRITERION_PARAMETER_NAMES); empty keeps the default
 //   last_ply                  "yes": also the last-ply failure under the loads
 //   degradation               its ply discount, more than 0 and at most 1
 #pragma once
@@ -113,7 +117,7 @@ struct Analysis {
   // Given unit loads.
   Figure load_factor;
   int critical_ply = 0;
-  std::string failure_mode;  // FIBER, MATRIX or SHEAR under maximum stress
+  std::string failure_mode;  // failure_mode_name under a criterion that names modes
   std::array<Figure, 6> failure_loads;
   std::vector<StressRow> stresses;
 

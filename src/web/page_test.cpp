@@ -241,8 +241,39 @@ std::unique_ptr<LaminateProblem> distinct_problem(int criterion) {
   return p;
 }
 
+// Only the chosen criterion's parameters are read: the fields of the others
+// stay on the form, hidden, whatever they hold.
+TEST(WebPage, TheChosenCriterionsParametersReachTheAnalysis) {
+  Form form = distinct_form();
+  form["criterion"] = "6";
+  form["p_plus"] = "0.3";
+  form["p_minus"] = "0.25";
+  form["tsai_wu_f12"] = "7";
+  form["eps1t"] = "x";
+  const Analysis a = analyse_form(form);
+  ASSERT_EQ(a.outcome, Outcome::failure) << a.message;
+  auto p = distinct_problem(PUCK);
+  p->criterion_parameters.p_plus = 0.3f;
+  p->criterion_parameters.p_minus = 0.25f;
+  const GivenLoadsSolution s = solve_given_loads(*p);
+  EXPECT_EQ(a.load_factor.exact, figure(s.load_factor).exact);
+  EXPECT_EQ(a.failure_mode, failure_mode_name(s.failure_mode));
+  EXPECT_NE(a.load_factor.exact, analyse_form(distinct_form()).load_factor.exact);
+
+  form["p_minus"] = "0";
+  const Analysis bad = analyse_form(form);
+  ASSERT_EQ(bad.faults.size(), 1u);
+  EXPECT_EQ(bad.faults[0].field, "p_minus");
+  EXPECT_EQ(bad.faults[0].message, "not above 0");
+
+  form["p_minus"] = "";  // the default
+  form["criterion"] = "5";
+  form["transverse_shear_strength"] = "-1";
+  EXPECT_EQ(analyse_form(form).faults.at(0).message, "not a positive number");
+}
+
 TEST(WebPage, EveryFieldReachesTheAnalysisAsItself) {
-  for (int criterion : {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU}) {
+  for (int criterion = MAXIMUM_STRESS; criterion <= CRITERION_COUNT; ++criterion) {
     SCOPED_TRACE(criterion);
     Form form = distinct_form();
     form["criterion"] = std::to_string(criterion);
@@ -346,7 +377,8 @@ TEST(WebPage, EachUnusableFieldIsMarkedWithItsReasonAndNothingIsAnalysed) {
       {"layup", "[0/90", "layup", "'[' without ']' at character 1"},
       {"layup", "0/90:2", "layup", "material 2 at character 6, but the material table has 1"},
       {"layup", " ", "layup", "empty: enter a stacking sequence such as [0/\u00b145/90]s"},
-      {"criterion", "4", "criterion", "choose 1 to 3"},
+      {"criterion", "7", "criterion", "choose 1 to 6"},
+      {"tsai_wu_f12", "-1", "tsai_wu_f12", "not between -1 and 1 (both excluded)"},
       {"materials", "6", "materials", "choose 1 to 5"},
       {"analysis", "both", "analysis", "choose loads or envelope"},
   };

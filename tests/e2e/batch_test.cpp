@@ -94,9 +94,19 @@ std::string shortest(float value) {
 std::string expected_results(const LaminateProblem& p) {
   const GivenLoadsSolution s = solve_given_loads(p);
   const MembraneConstants c = membrane_constants(*s.state);
-  const char* modes[] = {"", "FIBER", "MATRIX", "SHEAR"};
-  std::string out = shortest(s.load_factor) + "," + std::to_string(s.critical_ply) + "," +
-                    (p.criterion == MAXIMUM_STRESS ? modes[s.failure_mode] : "");
+  const char* modes[] = {"",
+                         "FIBER",
+                         "MATRIX",
+                         "SHEAR",
+                         "FIBER-TENSION",
+                         "FIBER-COMPRESSION",
+                         "MATRIX-TENSION",
+                         "MATRIX-COMPRESSION",
+                         "IFF-A",
+                         "IFF-B",
+                         "IFF-C"};
+  std::string out =
+      shortest(s.load_factor) + "," + std::to_string(s.critical_ply) + "," + modes[s.failure_mode];
   for (int j = 1; j <= 6; ++j) out.append(",").append(shortest(s.failure_loads(j)));
   for (float v : {c.ex, c.ey, c.gxy, c.nuxy}) out.append(",").append(shortest(v));
   return out + ",,,,,,ok";
@@ -166,6 +176,38 @@ TEST(Batch, EveryColumnAndEveryDefaultReachesTheAnalysis) {
        }},
       {"empty moisture: 0", all_loads + ",stress_free_temperature,service_temperature,moisture",
        layup + loads + ",120,21,", [](LaminateProblem& p) { p.delta_moisture = 0; }},
+      {"puck with its inclination parameters",
+       all_loads + ",criterion,p_plus,p_minus,stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",puck,0.3,0.25,120,21,0.5",
+       [](LaminateProblem& p) {
+         p.criterion = PUCK;
+         p.criterion_parameters.p_plus = 0.3f;
+         p.criterion_parameters.p_minus = 0.25f;
+       }},
+      {"hashin by number with its transverse shear strength",
+       all_loads +
+           ",criterion,transverse_shear_strength,stress_free_temperature,service_temperature,"
+           "moisture",
+       layup + loads + ",5,100,120,21,0.5",
+       [](LaminateProblem& p) {
+         p.criterion = HASHIN;
+         p.criterion_parameters.transverse_shear_strength = 100;
+       }},
+      {"maximum strain, an empty allowable derived",
+       all_loads + ",criterion,eps1t,eps1c,eps2t,eps2c,gamma12,stress_free_temperature,"
+                   "service_temperature,moisture",
+       layup + loads + ",max-strain,0.01,0.008,0.004,0.02,,120,21,0.5",
+       [](LaminateProblem& p) {
+         p.criterion = MAXIMUM_STRAIN;
+         p.criterion_parameters.eps1_tension = 0.01f;
+         p.criterion_parameters.eps1_compression = 0.008f;
+         p.criterion_parameters.eps2_tension = 0.004f;
+         p.criterion_parameters.eps2_compression = 0.02f;
+       }},
+      {"tsai-wu without interaction",
+       all_loads + ",tsai_wu_f12,stress_free_temperature,service_temperature,moisture",
+       layup + loads + ",0,120,21,0.5",
+       [](LaminateProblem& p) { p.criterion_parameters.tsai_wu_f12 = 0; }},
       {"missing and empty loads: 0",
        "layup,Nyy,Mxx,stress_free_temperature,service_temperature,moisture",
        layup + "-0.4,,120,21,0.5",
@@ -184,6 +226,10 @@ TEST(Batch, EveryColumnAndEveryDefaultReachesTheAnalysis) {
     auto p = lopsided_problem(TSAI_WU);
     c.edit(*p);
     EXPECT_EQ(records[1], c.row + "," + expected_results(*p));
+    // A criterion that names modes names one.
+    if (criterion_has_modes(p->criterion)) {
+      EXPECT_NE(solve_given_loads(*p).failure_mode, 0);
+    }
   }
   // The case of every column: Ex, Ey and every failure load apart.
   const GivenLoadsSolution s = solve_given_loads(*lopsided_problem(MAXIMUM_STRESS));
@@ -318,9 +364,19 @@ TEST(Batch, HostileTablesGiveTheirErrorAndEveryGoodRowIsAnalysed) {
        "layup,Nxx\n[0/90:2]s,1\n" + good,
        {"error: layup: material 2 at character 7, but PROPERTY has 1", "ok"}},
       {"criterion and plane",
-       "layup,criterion,envelope\n0,4,\n0,,Nxx-Nxx\n0,tsai-wu,Nxx-Nyy\n",
-       {"error: criterion: '4' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3",
+       "layup,criterion,envelope\n0,7,\n0,,Nxx-Nxx\n0,tsai-wu,Nxx-Nyy\n",
+       {"error: criterion: '7' is not max-stress, tsai-hill, tsai-wu, max-strain, hashin, puck or "
+        "1 to 6",
         "error: envelope: 'Nxx-Nxx' is not two different resultants such as Nxx-Nyy", "ok"}},
+      {"criterion parameters",
+       "layup,criterion,Nxx,eps1t,gamma12,transverse_shear_strength,p_plus,p_minus,tsai_wu_f12\n"
+       "0,max-strain,1,-0.01,,,,,\n0,max-strain,1,,0,,,,\n0,hashin,1,,,0,,,\n"
+       "0,puck,1,,,,-0.1,,\n0,puck,1,,,,,0,\n0,tsai-wu,1,,,,,,1\n0,tsai-wu,1,,,,,,x\n"
+       "0,puck,1,,,,0,0.2,0.9\n",
+       {"error: eps1t: not a positive number", "error: gamma12: not a positive number",
+        "error: transverse_shear_strength: not a positive number", "error: p_plus: below 0",
+        "error: p_minus: not above 0", "error: tsai_wu_f12: not between -1 and 1 (both excluded)",
+        "error: tsai_wu_f12: not a number", "ok"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@ def laminate(example_materials):
 
 @pytest.mark.parametrize("call, message", [
     (lambda m, l: quarven.first_ply_failure(l, [1, 0, 0, 0, 0, 0], criterion="hoffman"),
-     "criterion: 'hoffman' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3"),
+     "criterion: 'hoffman' is not max-stress, tsai-hill, tsai-wu, max-strain, hashin, puck or 1 to 6"),
     (lambda m, l: quarven.first_ply_failure(l, [1, 0, 0]),
      "loads: six values Nxx, Nyy, Nxy, Mxx, Myy, Mxy"),
     (lambda m, l: quarven.first_ply_failure(l, np.zeros((2, 6))),

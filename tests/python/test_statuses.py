@@ -22,7 +22,7 @@ ROWS = [
     ({"layup": "[0/90]s", "envelope": "Nxx-Nyy", "name": "plane"}, "ok"),
     ({"layup": "[0/90]s", "envelope": "Nxx-Nyy", "name": "hot", **HOT}, "fails without load"),
     ({"layup": "[0/90]s", "criterion": "hoffman", "Nxx": "1"},
-     "error: criterion: 'hoffman' is not max-stress, tsai-hill, tsai-wu, 1, 2 or 3"),
+     "error: criterion: 'hoffman' is not max-stress, tsai-hill, tsai-wu, max-strain, hashin, puck or 1 to 6"),
     ({"layup": "[0/9x]s", "Nxx": "1"}, "error: layup: not a number: '9x' at character 4"),
 ]
 STATUSES = [status for _, status in ROWS]

@@ -24,6 +24,11 @@ inline constexpr MaterialStrength kCarbonEpoxy{.sig11_tension = 1500,
                                                .sig22_compression = 250,
                                                .sig12_shear = 70};
 
+// Moduli for the criteria that read them (maximum strain): E11, E22, nu12,
+// G12 of the same kind of ply.
+inline constexpr Material kCarbonEpoxyModuli{
+    .e11 = 140000, .e22 = 10000, .nu12 = 0.3f, .g12 = 5000};
+
 class CriterionProblem {
  public:
   // ply_count plies, all of material 1 with the given strengths.
@@ -31,6 +36,7 @@ class CriterionProblem {
       : problem_(std::make_unique<LaminateProblem>()) {
     problem_->material_count = 1;
     problem_->strengths(1) = strength;
+    problem_->materials(1) = kCarbonEpoxyModuli;
     problem_->ply_count = ply_count;
     for (int k = 1; k <= ply_count; ++k) problem_->plies(k).material = 1;
   }
@@ -38,6 +44,7 @@ class CriterionProblem {
   CriterionProblem& material(int number, MaterialStrength strength) {
     if (number > problem_->material_count) problem_->material_count = number;
     problem_->strengths(number) = strength;
+    problem_->materials(number) = kCarbonEpoxyModuli;
     return *this;
   }
   CriterionProblem& ply_material(int ply, int number) {
