@@ -7,7 +7,6 @@
 #include "reports/envelope_report.h"
 
 namespace quarven::python {
-namespace {
 
 // Copies the input part of a laminate's record and the conditions into `p`.
 void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProblem& p) {
@@ -25,6 +24,8 @@ void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProble
   p.envelope_first = 0;
   p.envelope_second = 0;
 }
+
+namespace {
 
 void require_strengths(const PyLaminate& laminate) {
   if (!laminate.materials.strengths) {

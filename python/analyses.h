@@ -37,6 +37,9 @@ struct PyFailure {
   std::string_view status() const { return outcome_status(outcome); }
 };
 
+// Copies the input part of a laminate's record and the conditions into `p`.
+void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProblem& p);
+
 PyFailure first_ply_failure(const PyLaminate& laminate, py::handle loads, py::handle stress_free,
                             py::handle service, py::handle moisture, py::handle criterion,
                             const py::kwargs& parameters);

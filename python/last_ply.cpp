@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "analyses.h"
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "arguments.h"
@@ -44,26 +45,13 @@ struct PyLastPly {
   std::shared_ptr<LastPlyFailure> result;
 };
 
-void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProblem& p) {
-  p.criterion = c.criterion;
-  p.material_count = from.material_count;
-  p.materials = from.materials;
-  p.strengths = from.strengths;
-  p.ply_count = from.ply_count;
-  p.symmetric = from.symmetric;
-  for (int k = 1; k <= from.ply_count; ++k) p.plies(k) = from.plies(k);
-  p.stress_free_temperature = c.stress_free;
-  p.service_temperature = c.service;
-  p.delta_moisture = c.moisture;
-}
-
 PyLastPly last_ply_failure(const PyLaminate& laminate, py::handle loads, py::handle stress_free,
                            py::handle service, py::handle moisture, py::handle criterion,
-                           py::handle degradation) {
+                           py::handle degradation, const py::kwargs& parameters) {
   if (!laminate.materials.strengths) {
     throw py::value_error("materials: a material without strengths cannot fail");
   }
-  const Conditions c = conditions_argument(stress_free, service, moisture, criterion);
+  const Conditions c = conditions_argument(stress_free, service, moisture, criterion, parameters);
   const float d = real_argument(degradation, "degradation");
   if (std::string fault = degradation_fault(d); !fault.empty()) {
     throw py::value_error("degradation: " + fault);

@@ -237,9 +237,20 @@ def last_ply_failure(
     moisture: Number = 0,
     criterion: Criterion = "tsai-wu",
     degradation: Number = 1e-6,
+    *,
+    eps1t: Optional[Number] = None,
+    eps1c: Optional[Number] = None,
+    eps2t: Optional[Number] = None,
+    eps2c: Optional[Number] = None,
+    gamma12: Optional[Number] = None,
+    transverse_shear_strength: Optional[Number] = None,
+    p_plus: Optional[Number] = None,
+    p_minus: Optional[Number] = None,
+    tsai_wu_f12: Optional[Number] = None,
 ) -> LastPlyFailure:
-    """The arguments of first_ply_failure, and the degradation of a failed ply's
-    stiffness (more than 0, at most 1)."""
+    """The arguments of first_ply_failure (the criteria's parameters by keyword
+    included), and the degradation of a failed ply's stiffness (more than 0, at
+    most 1)."""
 
 def envelope(
     laminate: Laminate,

@@ -103,6 +103,10 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     append_csv_record(text, rows.back(), used);
   }
   if (!write_results(o, text, out, err)) return 2;
+  if (o.count) {
+    err << kName << result.analysed << " laminates analysed"
+        << (s.prune ? "" : ": every laminate of the family under the rules") << '\n';
+  }
   return closing_line(names, rows, used, err);
 }
 

@@ -33,6 +33,10 @@ constexpr const char* kUsage =
     "                     (default: 1e-6)\n"
     "  --plies RANGE      ply counts searched, N or MIN-MAX (default: 4-24)\n"
     "  --top K            the K best laminates of each ply count (default: 1)\n"
+    "  --count            say how many laminates were analysed (the rest were left out\n"
+    "                     by a bound that proves they cannot do better)\n"
+    "  --no-pruning       analyse every laminate of the family that meets the rules\n"
+    "                     (slower; with --count, the family's size)\n"
     "  --family F         quad (default), dd or list\n"
     "  --angles LIST      quad: ply angles from 0 to 90 (default: 0,45,90)\n"
     "  --no-symmetry      quad: not only stacks mirrored about the mid-plane\n"
@@ -210,6 +214,10 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       if (o.family.max_plies < o.family.min_plies) return refuse("the range runs backwards");
       if (o.family.max_plies > MAX_PLIES)
         return refuse("at most " + std::to_string(MAX_PLIES) + " plies");
+    } else if (arg == "--count") {
+      o.count = true;
+    } else if (arg == "--no-pruning") {
+      o.settings.prune = false;
     } else if (arg == "--top") {
       if (!value()) return false;
       if (!read_count(v, 1, 1000000, n)) return refuse("needs a number of laminates from 1");

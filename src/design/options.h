@@ -27,6 +27,7 @@ struct Options {
   float required = 1;
   int top = 1;
   bool top_given = false;
+  bool count = false;  // say how many laminates were analysed
   int threads = 0;
   bool merge = false;
   std::optional<CsvDialect> dialect;  // nothing: guessed from each table's header

@@ -102,6 +102,7 @@ class Runner {
 
   // The threshold of a ply count: this thread's K-th best, or another's.
   float threshold(const Best& best, int n) const {
+    if (!settings_.prune) return -std::numeric_limits<float>::infinity();
     return std::max(best.threshold(),
                     shared_[static_cast<size_t>(n)].load(std::memory_order_relaxed));
   }

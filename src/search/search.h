@@ -73,6 +73,10 @@ struct Settings {
   // design are then those of its last event.
   bool last_ply = false;
   float degradation = 1.0E-6f;
+  // Leave out no laminate by a bound: every laminate of the family that
+  // meets the rules is analysed whole, so that `analysed` is the family's
+  // size under the rules (a count for the record, not a faster search).
+  bool prune = true;
   const std::atomic<bool>* stop = nullptr;  // set to end the search early
   // Called on the calling thread a few times a second while the search runs:
   // the laminates analysed so far and the share of the work done (0..1).

@@ -27,6 +27,23 @@ def test_the_events_of_a_cross_ply_laminate(example_materials):
     assert not whole.collapse.any()
 
 
+@pytest.mark.parametrize("criterion, keywords, loads", [
+    ("puck", {"p_minus": 0.25, "p_plus": 0.3}, [0, -1, 0.3, 0, 0, 0]),
+    ("max-strain", {"eps2t": 0.004}, [1, 0.5, 0, 0, 0, 0]),
+    ("hashin", {"transverse_shear_strength": 60}, [0, -1, 0.3, 0, 0, 0]),
+    ("tsai-wu", {"tsai_wu_f12": 0}, [1, 0.5, 0, 0, 0, 0]),
+])
+def test_the_criteria_keywords_reach_the_first_event(example_materials, criterion, keywords,
+                                                      loads):
+    laminate = quarven.Laminate("[0/45/-45/90]s", example_materials)
+    first = quarven.first_ply_failure(laminate, loads, 120, 21, 0.5, criterion, **keywords)
+    default = quarven.first_ply_failure(laminate, loads, 120, 21, 0.5, criterion)
+    lpf = quarven.last_ply_failure(laminate, loads, 120, 21, 0.5, criterion, **keywords)
+    assert bits(first.load_factor) != bits(default.load_factor)
+    assert bits(lpf.first) == bits(first.load_factor)
+    assert lpf.plies[0] == first.critical_ply
+
+
 def test_refusals_and_a_laminate_that_fails_without_load(example_materials):
     laminate = quarven.Laminate("[0/90]s", example_materials)
     with pytest.raises(ValueError, match="degradation: the degradation must be more than 0"):
