@@ -102,6 +102,41 @@ TEST(Design, ReportedFactorsAreThoseOfQuarvenBatch) {
   }
 }
 
+TEST(Design, CountSaysHowManyLaminatesAndNoPruningAnalysesTheWholeFamily) {
+  // Mirrored, balanced stacks of 0, +-45 and 90 with the rules off: the
+  // test counts the family itself, half-stacks of 8 plies of 4 kinds with as
+  // many +45 as -45 plies. The bounds leave some out; without them every
+  // laminate is analysed and the results are the same.
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  long long family = 0;
+  for (int code = 0; code < 65536; ++code) {
+    int plus = 0, minus = 0;
+    for (int k = 0, rest = code; k < 8; ++k, rest /= 4) {
+      plus += rest % 4 == 1;
+      minus += rest % 4 == 2;
+    }
+    family += plus == minus;
+  }
+  const std::vector<std::string> args = {"cases.csv", "--plies",   "16", "--min-share",
+                                         "0",         "--max-run", "0",  "--count"};
+  const RunResult pruned = run_design(folder, args);
+  std::vector<std::string> whole_args = args;
+  whole_args.push_back("--no-pruning");
+  const RunResult whole = run_design(folder, whole_args);
+  ASSERT_EQ(whole.exit_status, pruned.exit_status) << whole.errors;
+  EXPECT_EQ(whole.output, pruned.output);
+  const std::string said = "quarven-design: " + std::to_string(family) +
+                           " laminates analysed: every laminate of the family under the rules\n";
+  EXPECT_NE(whole.errors.find(said), std::string::npos) << whole.errors;
+  const size_t at = pruned.errors.find("quarven-design: ");
+  ASSERT_NE(at, std::string::npos);
+  const long long analysed = std::stoll(pruned.errors.substr(at + 16));
+  EXPECT_GT(analysed, 0);
+  EXPECT_LT(analysed, family);
+}
+
 TEST(Design, ClosingLineAndExitStatus) {
   TempFolder folder;
   copy_example_files(folder);
