@@ -9,27 +9,34 @@ constexpr int kPPlus = 6;
 constexpr int kPMinus = 7;
 constexpr int kTsaiWuF12 = 8;
 
-}  // namespace
-
-std::string given_parameter_fault(int index, float value) {
-  const std::string name = CRITERION_PARAMETER_NAMES[index];
-  if (!std::isfinite(value)) return name + ": not a number";
+// What is wrong with a parameter's value, or nothing. Every row of a table
+// checks its parameters: no text is made for a value that is right.
+const char* parameter_fault_text(int index, float value) {
+  if (!std::isfinite(value)) return "not a number";
   switch (index) {
     case kPPlus:
-      if (value < 0) return name + ": below 0";
+      if (value < 0) return "below 0";
       break;
     case kPMinus:
-      if (!(value > 0)) return name + ": not above 0";
+      if (!(value > 0)) return "not above 0";
       break;
     case kTsaiWuF12:
       // Only -1 < F12* < 1 keeps the Tsai-Wu index a closed surface.
-      if (!(value > -1 && value < 1)) return name + ": not between -1 and 1 (both excluded)";
+      if (!(value > -1 && value < 1)) return "not between -1 and 1 (both excluded)";
       break;
     default:  // a strain allowable or the transverse shear strength
-      if (!(value > 0)) return name + ": not a positive number";
+      if (!(value > 0)) return "not a positive number";
       break;
   }
-  return {};
+  return nullptr;
+}
+
+}  // namespace
+
+std::string given_parameter_fault(int index, float value) {
+  const char* fault = parameter_fault_text(index, value);
+  if (fault == nullptr) return {};
+  return std::string(CRITERION_PARAMETER_NAMES[index]) + ": " + fault;
 }
 
 std::string criterion_parameters_fault(const CriterionParameters& parameters) {
@@ -37,7 +44,7 @@ std::string criterion_parameters_fault(const CriterionParameters& parameters) {
     const float value = criterion_parameter(parameters, k);
     const bool derived = k < kPPlus && value == 0;
     if (derived) continue;
-    if (std::string fault = given_parameter_fault(k, value); !fault.empty()) return fault;
+    if (parameter_fault_text(k, value) != nullptr) return given_parameter_fault(k, value);
   }
   return {};
 }
