@@ -91,6 +91,7 @@ for page in "${pages[@]}"; do
   folder=$work/$(basename "$page" .md)
   mkdir -p "$folder/docs"
   cp "$root"/examples/{PROPERTY,FSTRS.DAT,LAMINATE} "$folder/"
+  cp -r "$root"/examples/benchmarks "$folder/"
   kind="" block="" start=0 skip=0 number=0
   while IFS= read -r text; do
     ((number++))
