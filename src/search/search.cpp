@@ -73,7 +73,8 @@ SearchResult run_search(const Family& family, const Materials& materials,
   bool buckling = false;
   for (const LoadCase& lc : cases) buckling = buckling || checks_buckling(c, lc);
   const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
-                            !cases_have_moments(cases) && !buckling && settings.prune && !settings.last_ply;
+                            !cases_have_moments(cases) && !buckling && settings.prune &&
+                            !settings.last_ply;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);
