@@ -8,6 +8,7 @@
 #include "mechanics/abd.h"
 #include "mechanics/laminate_sums.h"
 #include "mechanics/ply_stiffness.h"
+#include "mechanics/ply_stress_steps.h"
 #include "mechanics/ply_stresses.h"
 
 namespace quarven {
@@ -48,80 +49,152 @@ double compliance(const Resultants& loads, const Matrix1<float, 6, 6>& abd_inver
 
 // The mid-plane deformation under factor times the unit loads with the
 // residual resultants, as first-ply failure works out its failure state.
-void deformation_at(const LaminateProblem& p, const ResidualPart& residual, float factor,
-                    MidplaneDeformation& deformation) {
+void deformation_at(const LaminateProblem& p, float factor, MidplaneDeformation& deformation) {
   Resultants loads;
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {
     loads(j) = static_cast<float>(double(factor) * p.unit_loads(j));
   }
-  compute_midplane_deformation(loads, residual.thermal, residual.moisture, p.abd_inverse,
+  compute_midplane_deformation(loads, p.thermal_resultants, p.moisture_resultants, p.abd_inverse,
                                deformation);
 }
 
-// The load-only stresses of the unit loads and the residual stresses of the
-// laminate as it stands; a ply discounted for its fibres takes no stress, so
-// that the criterion finds no failure in it.
-void analyse_state(LaminateProblem& p, const PlyState* states, ResidualPart& residual) {
-  residual = set_up_load_only(p);
-  for (int j = 1; j <= RESULTANT_COUNT; ++j) p.mechanical_loads(j) = p.unit_loads(j);
-  run_stress_analysis(p);
+// True when every ply's expansion coefficients in laminate axes are finite:
+// then a change of zero frees no strain, and subtracting that zero changes no
+// stress (the running sums of the stresses start at +0, to which a zero
+// product adds nothing, whatever its sign).
+bool finite_coefficients(const LaminateProblem& p) {
   for (int k = 1; k <= p.ply_count; ++k) {
-    if (states[k - 1] != FIBRES_DISCOUNTED) continue;
-    for (int face = 1; face <= FACES; ++face) {
-      for (int c = 1; c <= 3; ++c) {
-        p.ply_stress_12(c, k, face) = 0.0f;
-        p.residual_stress_12(c, k, face) = 0.0f;
-      }
+    for (int j = 1; j <= 3; ++j) {
+      if (!std::isfinite(p.alpha_xy(j, k)) || !std::isfinite(p.beta_xy(j, k))) return false;
     }
+  }
+  return true;
+}
+
+// The residual stresses of the laminate as it stands and the load-only
+// stresses of its unit loads, in ply axes at both faces, where the criteria
+// read them: by superposition the stress under factor times the loads is the
+// residual stress plus factor times the load-only stress. These are the
+// steps of two stress analyses (no load with the changes; the unit loads
+// without them), ply by ply for both states at once, without the x-y
+// stresses kept in the record. A ply discounted for its fibres takes no
+// stress, so that the criterion finds no failure in it.
+void analyse_state(LaminateProblem& p, const PlyState* states, bool free_strain_of_loads_zero,
+                   InterfaceStrains& load_strains) {
+  const Resultants none{};
+  Deformation midplane;
+  compute_midplane_deformation(none, p.thermal_resultants, p.moisture_resultants, p.abd_inverse,
+                               midplane);
+  compute_interface_strains(p.ply_count, midplane, p.z, p.interface_strains);
+  compute_midplane_deformation(p.unit_loads, none, none, p.abd_inverse, midplane);
+  compute_interface_strains(p.ply_count, midplane, p.z, load_strains);
+  for (int k = 1; k <= p.ply_count; ++k) {
+    if (states[k - 1] == FIBRES_DISCOUNTED) {
+      store_ply_stresses(PlyFaceStresses3{}, k, p.residual_stress_12);
+      store_ply_stresses(PlyFaceStresses3{}, k, p.ply_stress_12);
+      continue;
+    }
+    const QbarPairs q = qbar_pairs(p.qbar_matrix, k);
+    const RotationPairs rotation = rotation_pairs(p.ply_rotations(k));
+    FacePair mechanical[3];
+    mechanical_strains(k, p.delta_temperature, p.delta_moisture, p.alpha_xy, p.beta_xy,
+                       p.interface_strains, mechanical);
+    store_ply_stresses(rotated_stresses(rotation, stresses_from_strains(mechanical, q)), k,
+                       p.residual_stress_12);
+    if (free_strain_of_loads_zero) {
+      for (int j = 1; j <= 3; ++j) mechanical[j - 1] = face_pair_at(&load_strains(j, k));
+    } else {
+      mechanical_strains(k, 0.0f, 0.0f, p.alpha_xy, p.beta_xy, load_strains, mechanical);
+    }
+    store_ply_stresses(rotated_stresses(rotation, stresses_from_strains(mechanical, q)), k,
+                       p.ply_stress_12);
   }
 }
 
-// The laminate's sums through the thickness after each ply from the bottom
-// face up, as assemble_abd and compute_expansion_resultants build them: a
-// discount changes one ply's [Qbar], and only the sums from that ply up are
-// built again, by the same steps, so that [ABD] and the expansion
-// resultants are bit for bit those of a laminate assembled afresh.
-struct LaminateSums {
-  StiffnessSums stiffness[MAX_PLIES + 1];  // [k]: after plies 1..k
-  Resultants thermal[MAX_PLIES + 1];
-  Resultants moisture[MAX_PLIES + 1];
+// Fixed slots that the analysis writes before it reads, left uninitialised:
+// the sums of a 400-ply laminate would otherwise be zeroed on every call,
+// whatever its ply count.
+template <class T, int N>
+struct Slots {
+  union {
+    T item[N];
+  };
+  // The base of the sums, before the first ply, is the one slot written
+  // here: its assignment creates the array, the later ones fill it in.
+  explicit Slots(const T& first) { item[0] = first; }
+  T& operator[](int i) { return item[i]; }
+  const T& operator[](int i) const { return item[i]; }
+};
 
-  // Builds the sums from ply `from` up, then [ABD], [abd] and the expansion
-  // resultants of the record. A change of zero gives zero resultants,
-  // without a sum.
-  void rebuild(LaminateProblem& p, int from, const ResidualPart& residual) {
+// The laminate's sums through the thickness after each ply from the bottom
+// face up, as assemble_abd and compute_expansion_resultants build them, and
+// each ply's terms of them. A discount changes one ply's [Qbar]: its terms
+// are formed again and only the sums from that ply up are added again, by
+// the same steps, so that [ABD] and the expansion resultants are bit for bit
+// those of a laminate assembled afresh.
+struct LaminateSums {
+  Slots<StiffnessSums, MAX_PLIES + 1> stiffness{StiffnessSums{}};  // [k]: after plies 1..k
+  Slots<Resultants, MAX_PLIES + 1> thermal{Resultants{}};
+  Slots<Resultants, MAX_PLIES + 1> moisture{Resultants{}};
+  Slots<PlyStiffnessTerms, MAX_PLIES + 1> stiffness_terms{PlyStiffnessTerms{}};  // [k]: ply k
+  Slots<PlyExpansionTerms, MAX_PLIES + 1> thermal_terms{PlyExpansionTerms{}};
+  Slots<PlyExpansionTerms, MAX_PLIES + 1> moisture_terms{PlyExpansionTerms{}};
+
+  // Ply k's terms from its [Qbar] in the record. A change of zero adds no
+  // term to its resultants.
+  void form_terms(const LaminateProblem& p, int k) {
+    const PlySpan span = ply_span(p.z(k), p.z(k + 1));
+    stiffness_terms[k] = ply_stiffness_terms(p.qbar_matrix, k, span);
+    if (p.delta_temperature != 0.0f) {
+      thermal_terms[k] = ply_expansion_terms(
+          expansion_factors(p.delta_temperature, p.qbar_matrix, p.alpha_xy, k), span);
+    }
+    if (p.delta_moisture != 0.0f) {
+      moisture_terms[k] = ply_expansion_terms(
+          expansion_factors(p.delta_moisture, p.qbar_matrix, p.beta_xy, k), span);
+    }
+  }
+
+  // Adds the stiffness terms from ply `from` up, then builds [ABD] and
+  // [abd] of the record.
+  void stiffness_from(LaminateProblem& p, int from) {
     for (int k = from; k <= p.ply_count; ++k) {
-      const PlySpan span = ply_span(p.z(k), p.z(k + 1));
-      add_ply_stiffness(stiffness[k - 1], p.qbar_matrix, k, span, stiffness[k]);
-      if (residual.delta_temperature != 0.0f) {
-        add_ply_expansion(
-            thermal[k - 1],
-            expansion_factors(residual.delta_temperature, p.qbar_matrix, p.alpha_xy, k), span,
-            thermal[k]);
-      }
-      if (residual.delta_moisture != 0.0f) {
-        add_ply_expansion(moisture[k - 1],
-                          expansion_factors(residual.delta_moisture, p.qbar_matrix, p.beta_xy, k),
-                          span, moisture[k]);
-      }
+      add_ply_stiffness(stiffness[k - 1], stiffness_terms[k], stiffness[k]);
     }
     finish_abd(stiffness[p.ply_count], p.abd);
     invert_matrix(6, p.abd, p.abd_inverse);
-    restore_residual_part(p, residual);
+  }
+
+  // Adds the expansion terms from ply `from` up and puts the resultants in
+  // the record.
+  void expansion_from(LaminateProblem& p, int from) {
+    for (int k = from; k <= p.ply_count; ++k) {
+      if (p.delta_temperature != 0.0f) {
+        add_ply_expansion(thermal[k - 1], thermal_terms[k], thermal[k]);
+      } else {
+        thermal[k] = Resultants{};
+      }
+      if (p.delta_moisture != 0.0f) {
+        add_ply_expansion(moisture[k - 1], moisture_terms[k], moisture[k]);
+      } else {
+        moisture[k] = Resultants{};
+      }
+    }
     p.thermal_resultants = thermal[p.ply_count];
     p.moisture_resultants = moisture[p.ply_count];
   }
 };
 
-// The ply's discounted [Qbar], then [ABD], [abd] and the expansion
-// resultants of the laminate as it now stands; the expansion coefficients
-// do not change.
-void discount_ply(LaminateProblem& p, int ply, PlyState state, double d,
-                  const ResidualPart& residual, LaminateSums& sums) {
+// The ply's discounted [Qbar] and terms, then [ABD], [abd] and the
+// expansion resultants of the laminate as it now stands; the expansion
+// coefficients do not change.
+void discount_ply(LaminateProblem& p, int ply, PlyState state, double d, LaminateSums& sums) {
   Matrix1<float, 3, 3> q;
   material_q_matrix(discounted(p.materials(p.plies(ply).material), state, d), q);
   ply_qbar_matrix(q, p.plies(ply).angle_rad, p.qbar_matrix, ply);
-  sums.rebuild(p, ply, residual);
+  sums.form_terms(p, ply);
+  sums.stiffness_from(p, ply);
+  sums.expansion_from(p, ply);
 }
 
 }  // namespace
@@ -143,16 +216,19 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   const double d = degradation;
   const double intact_compliance = compliance(p.unit_loads, p.abd_inverse);
 
-  // The sums of the intact laminate, those its preparation worked out.
+  // The sums of the intact laminate; [ABD], [abd] and the resultants come
+  // out of them as the preparation worked them out.
   LaminateSums sums;
-  sums.rebuild(p, 1,
-               ResidualPart{p.delta_temperature, p.delta_moisture, Resultants{}, Resultants{}});
+  for (int k = 1; k <= p.ply_count; ++k) sums.form_terms(p, k);
+  sums.stiffness_from(p, 1);
+  sums.expansion_from(p, 1);
   PlyState states[MAX_PLIES] = {};
+  const bool free_strain_of_loads_zero = finite_coefficients(p);
+  InterfaceStrains load_strains;
   int fibres_discounted = 0;
   float reached = 0.0f;  // the factor of the previous event
   while (result.event_count < MAX_FAILURE_EVENTS && fibres_discounted < p.ply_count) {
-    ResidualPart residual;
-    analyse_state(p, states, residual);
+    analyse_state(p, states, free_strain_of_loads_zero, load_strains);
     p.critical_ply = 0;
     apply_criterion(p);
     if (p.critical_ply == 0) break;  // no ply can fail any more
@@ -161,7 +237,6 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     if (p.critical_ply == FAILS_WITHOUT_LOAD) {
       if (result.event_count == 0) {
         result.outcome = Outcome::fails_without_load;
-        restore_residual_part(p, residual);
         return;
       }
       event.factor = reached;
@@ -181,23 +256,21 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     if (previous && previous->after_known && previous->factor == event.factor) {
       event.before = previous->after;
     } else {
-      deformation_at(p, residual, event.factor, event.before);
+      deformation_at(p, event.factor, event.before);
     }
 
     PlyState& state = states[event.ply - 1];
     state =
         (event.mode == FIBER || state == MATRIX_DISCOUNTED) ? FIBRES_DISCOUNTED : MATRIX_DISCOUNTED;
     if (state == FIBRES_DISCOUNTED) ++fibres_discounted;
-    discount_ply(p, event.ply, state, d, residual, sums);
-    residual = ResidualPart{p.delta_temperature, p.delta_moisture, p.thermal_resultants,
-                            p.moisture_resultants};
+    discount_ply(p, event.ply, state, d, sums);
 
     event.after_known = all_finite(p.abd_inverse);
     const double u = compliance(p.unit_loads, p.abd_inverse);
     event.collapse = !event.after_known || !(u > 0.0 && std::isfinite(u)) ||
                      u > COLLAPSE_COMPLIANCE_RATIO * intact_compliance;
     if (event.after_known) {
-      deformation_at(p, residual, event.factor, event.after);
+      deformation_at(p, event.factor, event.after);
     } else {
       event.after = MidplaneDeformation{};
     }

@@ -16,12 +16,9 @@ struct PlyFaceStresses {
 inline PlyFaceStresses ply_face_stresses(const LaminateProblem& problem, int ply) {
   const PlyStresses& load = problem.ply_stress_12;
   const PlyStresses& residual = problem.residual_stress_12;
-  return {face_pair(load(1, ply, 1), load(1, ply, 2)),
-          face_pair(load(2, ply, 1), load(2, ply, 2)),
-          face_pair(load(3, ply, 1), load(3, ply, 2)),
-          face_pair(residual(1, ply, 1), residual(1, ply, 2)),
-          face_pair(residual(2, ply, 1), residual(2, ply, 2)),
-          face_pair(residual(3, ply, 1), residual(3, ply, 2))};
+  return {face_pair_at(&load(1, ply, 1)),     face_pair_at(&load(2, ply, 1)),
+          face_pair_at(&load(3, ply, 1)),     face_pair_at(&residual(1, ply, 1)),
+          face_pair_at(&residual(2, ply, 1)), face_pair_at(&residual(3, ply, 1))};
 }
 
 }  // namespace quarven

@@ -2,16 +2,33 @@
 
 namespace quarven {
 
-void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
-                       const PlySpan& span, StiffnessSums& after) {
+PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlySpan& span) {
+  PlyStiffnessTerms terms;
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) {
       const float q = qbar(i, j, k);
-      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + span.first * q);
-      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + span.second * q);
-      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + span.third * q);
+      terms.a(i, j) = span.first * q;
+      terms.b(i, j) = span.second * q;
+      terms.d(i, j) = span.third * q;
     }
   }
+  return terms;
+}
+
+void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
+                       StiffnessSums& after) {
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + terms.a(i, j));
+      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + terms.b(i, j));
+      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + terms.d(i, j));
+    }
+  }
+}
+
+void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
+                       const PlySpan& span, StiffnessSums& after) {
+  add_ply_stiffness(before, ply_stiffness_terms(qbar, k, span), after);
 }
 
 void finish_abd(const StiffnessSums& sums, Matrix6& abd) {
@@ -37,18 +54,34 @@ ExpansionFactors expansion_factors(float change, const PlyMatrices& qbar,
   return factors;
 }
 
-void add_ply_expansion(const Resultants& before, const ExpansionFactors& factors,
-                       const PlySpan& span, Resultants& after) {
+PlyExpansionTerms ply_expansion_terms(const ExpansionFactors& factors, const PlySpan& span) {
+  PlyExpansionTerms terms;
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      terms.force(i, j) = factors(i, j) * span.first;
+      terms.moment(i, j) = factors(i, j) * span.second / 2;
+    }
+  }
+  return terms;
+}
+
+void add_ply_expansion(const Resultants& before, const PlyExpansionTerms& terms,
+                       Resultants& after) {
   for (int i = 1; i <= 3; ++i) {
     float force = before(i);
     float moment = before(i + 3);
     for (int j = 1; j <= 3; ++j) {
-      force = static_cast<float>(double(force) + factors(i, j) * span.first);
-      moment = static_cast<float>(double(moment) + factors(i, j) * span.second / 2);
+      force = static_cast<float>(double(force) + terms.force(i, j));
+      moment = static_cast<float>(double(moment) + terms.moment(i, j));
     }
     after(i) = force;
     after(i + 3) = moment;
   }
+}
+
+void add_ply_expansion(const Resultants& before, const ExpansionFactors& factors,
+                       const PlySpan& span, Resultants& after) {
+  add_ply_expansion(before, ply_expansion_terms(factors, span), after);
 }
 
 }  // namespace quarven

@@ -34,8 +34,26 @@ struct StiffnessSums {
   Matrix1<float, 3, 3> d;
 };
 
+// One ply's terms of the stiffness sums, (row, column): (z1 - z0) Qbar,
+// (z1^2 - z0^2) Qbar and (z1^3 - z0^3) Qbar in double, each rounded once,
+// when it is added to its sum. An analysis that adds the same ply again
+// after another ply's change keeps its terms instead of forming them anew.
+struct PlyStiffnessTerms {
+  Matrix1<double, 3, 3> a;
+  Matrix1<double, 3, 3> b;
+  Matrix1<double, 3, 3> d;
+};
+
+// The terms of ply k (its [Qbar] in the tables, its span).
+PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlySpan& span);
+
+// The sums after a ply of these terms from those before it. `after` may be
+// `before`.
+void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
+                       StiffnessSums& after);
+
 // The sums after ply k (its [Qbar] in the tables, its span) from those
-// before it. `after` may be `before`.
+// before it: the two steps above. `after` may be `before`.
 void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
                        const PlySpan& span, StiffnessSums& after);
 
@@ -56,10 +74,22 @@ using ExpansionFactors = Matrix1<double, 3, 3>;
 ExpansionFactors expansion_factors(float change, const PlyMatrices& qbar,
                                    const PlyVectors& coefficients, int k);
 
+// One ply's expansion terms, (row, column): each force term is factor *
+// (z1 - z0), each moment term factor * (z1^2 - z0^2) / 2, in double, rounded
+// once when it is added to its sum.
+struct PlyExpansionTerms {
+  Matrix1<double, 3, 3> force;
+  Matrix1<double, 3, 3> moment;
+};
+
+PlyExpansionTerms ply_expansion_terms(const ExpansionFactors& factors, const PlySpan& span);
+
 // The expansion resultants (Nxx, Nyy, Nxy, Mxx, Myy, Mxy) after a ply of
-// these factors and span from those before it: each force term is factor *
-// (z1 - z0), each moment term factor * (z1^2 - z0^2) / 2, added row by row.
-// `after` may be `before`.
+// these terms from those before it, added row by row. `after` may be
+// `before`.
+void add_ply_expansion(const Resultants& before, const PlyExpansionTerms& terms, Resultants& after);
+
+// The same from the ply's factors and span.
 void add_ply_expansion(const Resultants& before, const ExpansionFactors& factors,
                        const PlySpan& span, Resultants& after);
 

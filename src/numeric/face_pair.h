@@ -15,6 +15,8 @@
 // loses such roundings; written out here, they stay where they are.
 #pragma once
 
+#include <cstring>
+
 namespace quarven {
 
 using FacePair = double __attribute__((vector_size(2 * sizeof(double))));
@@ -23,6 +25,20 @@ using FloatPair = float __attribute__((vector_size(2 * sizeof(float))));
 // Both lanes taken exactly from two floats.
 inline FacePair face_pair(float face_1, float face_2) {
   return FacePair{face_1, face_2};
+}
+
+// Both lanes taken exactly from two floats that lie side by side in a table
+// (face 1 and face 2 of a ply, or one strain at two neighbouring
+// interfaces): one load and one widening instead of two of each.
+inline FacePair face_pair_at(const float* first) {
+  FloatPair pair;
+  std::memcpy(&pair, first, sizeof pair);
+  return __builtin_convertvector(pair, FacePair);
+}
+
+// Stores both lanes side by side, lane 0 at `first`.
+inline void store_pair_at(FloatPair value, float* first) {
+  std::memcpy(first, &value, sizeof value);
 }
 
 // Each lane rounded once to float, as a stored value is.
