@@ -7,10 +7,11 @@
 
 namespace quarven {
 
-// The preparation sequence, once per problem: [Q], [Qbar], thermal then
-// moisture expansion coefficients in laminate axes, z and [ABD], [abd], the
-// thermal and moisture resultants, then the direction cosines of every ply
-// that each stress analysis rotates its stresses with.
+// The preparation sequence, once per problem: [Q], the direction cosines of
+// every ply (which [Qbar], the expansion coefficients and each stress
+// analysis's rotation share) and [Qbar], thermal then moisture expansion
+// coefficients in laminate axes, z and [ABD], [abd], the thermal and
+// moisture resultants.
 void prepare_laminate(LaminateProblem& problem);
 
 // One stress analysis for the current mechanical_loads, thermal and moisture

@@ -191,7 +191,7 @@ struct LaminateSums {
 void discount_ply(LaminateProblem& p, int ply, PlyState state, double d, LaminateSums& sums) {
   Matrix1<float, 3, 3> q;
   material_q_matrix(discounted(p.materials(p.plies(ply).material), state, d), q);
-  ply_qbar_matrix(q, p.plies(ply).angle_rad, p.qbar_matrix, ply);
+  ply_qbar_matrix(q, p.plies(ply).angle_rad, p.ply_rotations(ply), p.qbar_matrix, ply);
   sums.form_terms(p, ply);
   sums.stiffness_from(p, ply);
   sums.expansion_from(p, ply);

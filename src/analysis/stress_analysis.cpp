@@ -24,17 +24,16 @@ void prepare_laminate(LaminateProblem& problem) {
   compute_qbar_matrices(problem);
   transform_expansion_coefficients(material_column(problem, &Material::alpha11),
                                    material_column(problem, &Material::alpha22), problem.plies,
-                                   problem.alpha_xy, problem.ply_count);
+                                   problem.ply_rotations, problem.alpha_xy, problem.ply_count);
   transform_expansion_coefficients(material_column(problem, &Material::beta11),
                                    material_column(problem, &Material::beta22), problem.plies,
-                                   problem.beta_xy, problem.ply_count);
+                                   problem.ply_rotations, problem.beta_xy, problem.ply_count);
   assemble_abd(problem);
   invert_matrix(6, problem.abd, problem.abd_inverse);
   compute_expansion_resultants(problem.ply_count, problem.delta_temperature, problem.qbar_matrix,
                                problem.alpha_xy, problem.z, problem.thermal_resultants);
   compute_expansion_resultants(problem.ply_count, problem.delta_moisture, problem.qbar_matrix,
                                problem.beta_xy, problem.z, problem.moisture_resultants);
-  compute_ply_rotations(problem.ply_count, problem.plies, problem.ply_rotations);
 }
 
 void run_stress_analysis(LaminateProblem& problem) {

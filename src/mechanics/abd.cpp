@@ -27,30 +27,58 @@ void assemble_abd(LaminateProblem& problem) {
   finish_abd(sums, problem.abd);
 }
 
-void invert_matrix(int n, const Matrix6& input, Matrix6& result) {
-  if (n < 1 || n > 6) return;
+namespace {
 
-  // Augmented working matrix [input | identity], n rows by 2n columns.
-  Matrix1<float, 6, 12> w;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) w(i, j) = input(i, j);
-    for (int j = n + 1; j <= 2 * n; ++j) w(i, j) = (j == n + i) ? 1.0f : 0.0f;
+// Gauss-Jordan on the augmented [input | identity], N rows by 2N columns,
+// without row exchanges. Step i divides row i by its pivot and subtracts it
+// from the other rows, from column i + 1 on: column i itself would become
+// 1 in row i and 0 elsewhere, and is never read again (each later step
+// reads its own column, the result the right half). The size is a constant
+// so that the compiler lays the loops out in full, and the row that holds
+// the next pivot goes first: every step waits on that one value.
+template <int N>
+void gauss_jordan(const Matrix6& input, Matrix6& result) {
+  Matrix1<float, N, 2 * N> w;
+  for (int i = 1; i <= N; ++i) {
+    for (int j = 1; j <= N; ++j) w(i, j) = input(i, j);
+    for (int j = N + 1; j <= 2 * N; ++j) w(i, j) = (j == N + i) ? 1.0f : 0.0f;
   }
 
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= N; ++i) {
     const float p = w(i, i);
-    for (int j = i; j <= 2 * n; ++j) w(i, j) = static_cast<float>(double(w(i, j)) / p);
-    for (int r = 1; r <= n; ++r) {
+    for (int j = i + 1; j <= 2 * N; ++j) w(i, j) = static_cast<float>(double(w(i, j)) / p);
+    for (int r = 1; r <= N; ++r) {
       if (r == i) continue;
       const float f = w(r, i);
-      for (int j = i; j <= 2 * n; ++j) {
+      for (int j = i + 1; j <= 2 * N; ++j) {
         w(r, j) = static_cast<float>(double(w(r, j)) - double(f) * w(i, j));
       }
     }
   }
 
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) result(i, j) = w(i, n + j);
+  for (int i = 1; i <= N; ++i) {
+    for (int j = 1; j <= N; ++j) result(i, j) = w(i, N + j);
+  }
+}
+
+}  // namespace
+
+void invert_matrix(int n, const Matrix6& input, Matrix6& result) {
+  switch (n) {
+    case 1:
+      return gauss_jordan<1>(input, result);
+    case 2:
+      return gauss_jordan<2>(input, result);
+    case 3:
+      return gauss_jordan<3>(input, result);
+    case 4:
+      return gauss_jordan<4>(input, result);
+    case 5:
+      return gauss_jordan<5>(input, result);
+    case 6:
+      return gauss_jordan<6>(input, result);
+    default:
+      return;
   }
 }
 

@@ -1,11 +1,10 @@
 #include "mechanics/expansion.h"
 
-#include "numeric/single_precision.h"
-
 namespace quarven {
 
 void transform_expansion_coefficients(const MaterialValues& along, const MaterialValues& across,
-                                      const PlyTable& plies, PlyVectors& result, int ply_count) {
+                                      const PlyTable& plies, const PlyRotations& rotations,
+                                      PlyVectors& result, int ply_count) {
   int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
     const Ply& ply = plies(k);
@@ -17,8 +16,8 @@ void transform_expansion_coefficients(const MaterialValues& along, const Materia
     const float a2 = across(ply.material);
     // No exact angles here: a 90-degree ply keeps the tiny cosine of the
     // single-precision pi/2.
-    const float c = fcos(ply.angle_rad);
-    const float s = fsin(ply.angle_rad);
+    const float c = rotations(k).c;
+    const float s = rotations(k).s;
     result(1, k) = static_cast<float>(double(c) * c * a1 + double(s) * s * a2);
     result(2, k) = static_cast<float>(double(s) * s * a1 + double(c) * c * a2);
     result(3, k) = static_cast<float>(2.0 * c * s * (double(a1) - a2));

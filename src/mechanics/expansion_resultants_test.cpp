@@ -24,7 +24,7 @@ Resultants thermal_resultants(LaminateProblem& p, float change) {
     a1(m) = p.materials(m).alpha11;
     a2(m) = p.materials(m).alpha22;
   }
-  transform_expansion_coefficients(a1, a2, p.plies, p.alpha_xy, p.ply_count);
+  transform_expansion_coefficients(a1, a2, p.plies, p.ply_rotations, p.alpha_xy, p.ply_count);
   assemble_abd(p);
   Resultants result;
   for (int i = 1; i <= 6; ++i) result(i) = 123.0f;  // overwritten in full

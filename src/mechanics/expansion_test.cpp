@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "mechanics/ply_stresses.h"
 #include "support/laminate_fixture.h"
 
 namespace quarven {
@@ -28,7 +29,9 @@ void rotate(std::initializer_list<float> angles_deg, PlyVectors& result, float a
     plies(k).angle_deg = angle;
     plies(k).angle_rad = angle_in_radians(angle);
   }
-  transform_expansion_coefficients(a1, a2, plies, result, k);
+  PlyRotations rotations;
+  compute_ply_rotations(k, plies, rotations);
+  transform_expansion_coefficients(a1, a2, plies, rotations, result, k);
 }
 
 TEST(ExpansionCoefficients, RotateIntoLaminateAxes) {
@@ -95,7 +98,9 @@ TEST(ExpansionCoefficients, EachPlyUsesItsOwnMaterialAndNothingBeyondThePlyCount
   plies(4).material = 1;
   PlyVectors result;
   result(1, 4) = -1.0f;
-  transform_expansion_coefficients(a1, a2, plies, result, 3);
+  PlyRotations rotations;
+  compute_ply_rotations(3, plies, rotations);
+  transform_expansion_coefficients(a1, a2, plies, rotations, result, 3);
   EXPECT_EQ(result(1, 1), 7E-6f);
   EXPECT_EQ(result(2, 1), 9E-6f);
   EXPECT_EQ(result(1, 2), 1E-6f);

@@ -15,17 +15,6 @@ PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlyS
   return terms;
 }
 
-void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
-                       StiffnessSums& after) {
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) {
-      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + terms.a(i, j));
-      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + terms.b(i, j));
-      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + terms.d(i, j));
-    }
-  }
-}
-
 void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
                        const PlySpan& span, StiffnessSums& after) {
   add_ply_stiffness(before, ply_stiffness_terms(qbar, k, span), after);
@@ -63,20 +52,6 @@ PlyExpansionTerms ply_expansion_terms(const ExpansionFactors& factors, const Ply
     }
   }
   return terms;
-}
-
-void add_ply_expansion(const Resultants& before, const PlyExpansionTerms& terms,
-                       Resultants& after) {
-  for (int i = 1; i <= 3; ++i) {
-    float force = before(i);
-    float moment = before(i + 3);
-    for (int j = 1; j <= 3; ++j) {
-      force = static_cast<float>(double(force) + terms.force(i, j));
-      moment = static_cast<float>(double(moment) + terms.moment(i, j));
-    }
-    after(i) = force;
-    after(i + 3) = moment;
-  }
 }
 
 void add_ply_expansion(const Resultants& before, const ExpansionFactors& factors,

@@ -49,8 +49,16 @@ PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlyS
 
 // The sums after a ply of these terms from those before it. `after` may be
 // `before`.
-void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
-                       StiffnessSums& after);
+inline void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
+                              StiffnessSums& after) {
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + terms.a(i, j));
+      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + terms.b(i, j));
+      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + terms.d(i, j));
+    }
+  }
+}
 
 // The sums after ply k (its [Qbar] in the tables, its span) from those
 // before it: the two steps above. `after` may be `before`.
@@ -87,7 +95,19 @@ PlyExpansionTerms ply_expansion_terms(const ExpansionFactors& factors, const Ply
 // The expansion resultants (Nxx, Nyy, Nxy, Mxx, Myy, Mxy) after a ply of
 // these terms from those before it, added row by row. `after` may be
 // `before`.
-void add_ply_expansion(const Resultants& before, const PlyExpansionTerms& terms, Resultants& after);
+inline void add_ply_expansion(const Resultants& before, const PlyExpansionTerms& terms,
+                              Resultants& after) {
+  for (int i = 1; i <= 3; ++i) {
+    float force = before(i);
+    float moment = before(i + 3);
+    for (int j = 1; j <= 3; ++j) {
+      force = static_cast<float>(double(force) + terms.force(i, j));
+      moment = static_cast<float>(double(moment) + terms.moment(i, j));
+    }
+    after(i) = force;
+    after(i + 3) = moment;
+  }
+}
 
 // The same from the ply's factors and span.
 void add_ply_expansion(const Resultants& before, const ExpansionFactors& factors,

@@ -1,6 +1,7 @@
 #include "mechanics/ply_stiffness.h"
 
 #include "mechanics/laminate_arrays.h"
+#include "mechanics/ply_stresses.h"
 #include "numeric/single_precision.h"
 
 namespace quarven {
@@ -36,7 +37,8 @@ void compute_q_matrices(LaminateProblem& problem) {
   }
 }
 
-void ply_qbar_matrix(const Matrix1<float, 3, 3>& q, float angle_rad, PlyMatrices& qbar, int k) {
+void ply_qbar_matrix(const Matrix1<float, 3, 3>& q, float angle_rad, const PlyRotation& rotation,
+                     PlyMatrices& qbar, int k) {
   const double q11 = q(1, 1);
   const double q12 = q(1, 2);
   const double q22 = q(2, 2);
@@ -54,8 +56,8 @@ void ply_qbar_matrix(const Matrix1<float, 3, 3>& q, float angle_rad, PlyMatrices
     c = 0.0f;
     s = 1.0f;
   } else {
-    c = fcos(theta);
-    s = fsin(theta);
+    c = rotation.c;
+    s = rotation.s;
   }
   const float c2 = static_cast<float>(double(c) * c);
   const float c3 = static_cast<float>(double(c) * c2);
@@ -87,6 +89,7 @@ void ply_qbar_matrix(const Matrix1<float, 3, 3>& q, float angle_rad, PlyMatrices
 }
 
 void compute_qbar_matrices(LaminateProblem& problem) {
+  compute_ply_rotations(problem.ply_count, problem.plies, problem.ply_rotations);
   int count = plies_in_tables(problem.ply_count);
   for (int k = 1; k <= count; ++k) {
     const Ply& ply = problem.plies(k);
@@ -100,7 +103,7 @@ void compute_qbar_matrices(LaminateProblem& problem) {
     for (int r = 1; r <= 3; ++r) {
       for (int c = 1; c <= 3; ++c) q(r, c) = problem.q_matrix(r, c, ply.material);
     }
-    ply_qbar_matrix(q, ply.angle_rad, problem.qbar_matrix, k);
+    ply_qbar_matrix(q, ply.angle_rad, problem.ply_rotations(k), problem.qbar_matrix, k);
   }
 }
 
