@@ -71,6 +71,31 @@ bool finite_coefficients(const LaminateProblem& p) {
   return true;
 }
 
+// Fixed slots that the analysis writes before it reads, left uninitialised:
+// the tables of a 400-ply laminate would otherwise be zeroed on every call,
+// whatever its ply count.
+template <class T, int N>
+struct Slots {
+  union {
+    T item[N];
+  };
+
+  // The base of the sums, before the first ply, is the one slot written
+  // here: its assignment creates the array, the later ones fill it in.
+  explicit Slots(const T& first) { item[0] = first; }
+  T& operator[](int i) { return item[i]; }
+  const T& operator[](int i) const { return item[i]; }
+};
+
+// What the stresses of a ply are worked out from, besides the strains:
+// its [Qbar] and rotation, and its free strain, kept for every ply and
+// worked out again only for a discounted ply's [Qbar].
+struct PlyStressInputs {
+  QbarPairs q;
+  RotationPairs rotation;
+  FreeStrainPairs free;  // under the temperature and moisture changes
+};
+
 // The residual stresses of the laminate as it stands and the load-only
 // stresses of its unit loads, in ply axes at both faces, where the criteria
 // read them: by superposition the stress under factor times the loads is the
@@ -79,8 +104,8 @@ bool finite_coefficients(const LaminateProblem& p) {
 // without them), ply by ply for both states at once, without the x-y
 // stresses kept in the record. A ply discounted for its fibres takes no
 // stress, so that the criterion finds no failure in it.
-void analyse_state(LaminateProblem& p, const PlyState* states, bool free_strain_of_loads_zero,
-                   InterfaceStrains& load_strains) {
+void analyse_state(LaminateProblem& p, const PlyState* states, const PlyStressInputs* inputs,
+                   bool free_strain_of_loads_zero, InterfaceStrains& load_strains) {
   const Resultants none{};
   Deformation midplane;
   compute_midplane_deformation(none, p.thermal_resultants, p.moisture_resultants, p.abd_inverse,
@@ -94,37 +119,21 @@ void analyse_state(LaminateProblem& p, const PlyState* states, bool free_strain_
       store_ply_stresses(PlyFaceStresses3{}, k, p.ply_stress_12);
       continue;
     }
-    const QbarPairs q = qbar_pairs(p.qbar_matrix, k);
-    const RotationPairs rotation = rotation_pairs(p.ply_rotations(k));
+    const PlyStressInputs& in = inputs[k];
     FacePair mechanical[3];
-    mechanical_strains(k, p.delta_temperature, p.delta_moisture, p.alpha_xy, p.beta_xy,
-                       p.interface_strains, mechanical);
-    store_ply_stresses(rotated_stresses(rotation, stresses_from_strains(mechanical, q)), k,
+    mechanical_strains(k, in.free, p.interface_strains, mechanical);
+    store_ply_stresses(rotated_stresses(in.rotation, stresses_from_strains(mechanical, in.q)), k,
                        p.residual_stress_12);
     if (free_strain_of_loads_zero) {
       for (int j = 1; j <= 3; ++j) mechanical[j - 1] = face_pair_at(&load_strains(j, k));
     } else {
-      mechanical_strains(k, 0.0f, 0.0f, p.alpha_xy, p.beta_xy, load_strains, mechanical);
+      mechanical_strains(k, free_strain_pairs(k, 0.0f, 0.0f, p.alpha_xy, p.beta_xy), load_strains,
+                         mechanical);
     }
-    store_ply_stresses(rotated_stresses(rotation, stresses_from_strains(mechanical, q)), k,
+    store_ply_stresses(rotated_stresses(in.rotation, stresses_from_strains(mechanical, in.q)), k,
                        p.ply_stress_12);
   }
 }
-
-// Fixed slots that the analysis writes before it reads, left uninitialised:
-// the sums of a 400-ply laminate would otherwise be zeroed on every call,
-// whatever its ply count.
-template <class T, int N>
-struct Slots {
-  union {
-    T item[N];
-  };
-  // The base of the sums, before the first ply, is the one slot written
-  // here: its assignment creates the array, the later ones fill it in.
-  explicit Slots(const T& first) { item[0] = first; }
-  T& operator[](int i) { return item[i]; }
-  const T& operator[](int i) const { return item[i]; }
-};
 
 // The laminate's sums through the thickness after each ply from the bottom
 // face up, as assemble_abd and compute_expansion_resultants build them, and
@@ -136,15 +145,13 @@ struct LaminateSums {
   Slots<StiffnessSums, MAX_PLIES + 1> stiffness{StiffnessSums{}};  // [k]: after plies 1..k
   Slots<Resultants, MAX_PLIES + 1> thermal{Resultants{}};
   Slots<Resultants, MAX_PLIES + 1> moisture{Resultants{}};
-  Slots<PlyStiffnessTerms, MAX_PLIES + 1> stiffness_terms{PlyStiffnessTerms{}};  // [k]: ply k
-  Slots<PlyExpansionTerms, MAX_PLIES + 1> thermal_terms{PlyExpansionTerms{}};
+  Slots<PlyExpansionTerms, MAX_PLIES + 1> thermal_terms{PlyExpansionTerms{}};  // [k]: ply k
   Slots<PlyExpansionTerms, MAX_PLIES + 1> moisture_terms{PlyExpansionTerms{}};
 
   // Ply k's terms from its [Qbar] in the record. A change of zero adds no
   // term to its resultants.
   void form_terms(const LaminateProblem& p, int k) {
     const PlySpan span = ply_span(p.z(k), p.z(k + 1));
-    stiffness_terms[k] = ply_stiffness_terms(p.qbar_matrix, k, span);
     if (p.delta_temperature != 0.0f) {
       thermal_terms[k] = ply_expansion_terms(
           expansion_factors(p.delta_temperature, p.qbar_matrix, p.alpha_xy, k), span);
@@ -155,11 +162,12 @@ struct LaminateSums {
     }
   }
 
-  // Adds the stiffness terms from ply `from` up, then builds [ABD] and
+  // Adds the plies from `from` up to the stiffness sums, then builds [ABD] and
   // [abd] of the record.
   void stiffness_from(LaminateProblem& p, int from) {
     for (int k = from; k <= p.ply_count; ++k) {
-      add_ply_stiffness(stiffness[k - 1], stiffness_terms[k], stiffness[k]);
+      add_ply_stiffness(stiffness[k - 1], p.qbar_matrix, k, ply_span(p.z(k), p.z(k + 1)),
+                        stiffness[k]);
     }
     finish_abd(stiffness[p.ply_count], p.abd);
     invert_matrix(6, p.abd, p.abd_inverse);
@@ -188,10 +196,12 @@ struct LaminateSums {
 // The ply's discounted [Qbar] and terms, then [ABD], [abd] and the
 // expansion resultants of the laminate as it now stands; the expansion
 // coefficients do not change.
-void discount_ply(LaminateProblem& p, int ply, PlyState state, double d, LaminateSums& sums) {
+void discount_ply(LaminateProblem& p, int ply, PlyState state, double d, LaminateSums& sums,
+                  PlyStressInputs& inputs) {
   Matrix1<float, 3, 3> q;
   material_q_matrix(discounted(p.materials(p.plies(ply).material), state, d), q);
   ply_qbar_matrix(q, p.plies(ply).angle_rad, p.ply_rotations(ply), p.qbar_matrix, ply);
+  inputs.q = qbar_pairs(p.qbar_matrix, ply);
   sums.form_terms(p, ply);
   sums.stiffness_from(p, ply);
   sums.expansion_from(p, ply);
@@ -220,6 +230,12 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   // out of them as the preparation worked them out.
   LaminateSums sums;
   for (int k = 1; k <= p.ply_count; ++k) sums.form_terms(p, k);
+  Slots<PlyStressInputs, MAX_PLIES + 1> inputs{PlyStressInputs{}};  // [k]: ply k
+  for (int k = 1; k <= p.ply_count; ++k) {
+    inputs[k] = PlyStressInputs{
+        qbar_pairs(p.qbar_matrix, k), rotation_pairs(p.ply_rotations(k)),
+        free_strain_pairs(k, p.delta_temperature, p.delta_moisture, p.alpha_xy, p.beta_xy)};
+  }
   sums.stiffness_from(p, 1);
   sums.expansion_from(p, 1);
   PlyState states[MAX_PLIES] = {};
@@ -228,7 +244,7 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   int fibres_discounted = 0;
   float reached = 0.0f;  // the factor of the previous event
   while (result.event_count < MAX_FAILURE_EVENTS && fibres_discounted < p.ply_count) {
-    analyse_state(p, states, free_strain_of_loads_zero, load_strains);
+    analyse_state(p, states, &inputs[0], free_strain_of_loads_zero, load_strains);
     p.critical_ply = 0;
     apply_criterion(p);
     if (p.critical_ply == 0) break;  // no ply can fail any more
@@ -263,7 +279,7 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     state =
         (event.mode == FIBER || state == MATRIX_DISCOUNTED) ? FIBRES_DISCOUNTED : MATRIX_DISCOUNTED;
     if (state == FIBRES_DISCOUNTED) ++fibres_discounted;
-    discount_ply(p, event.ply, state, d, sums);
+    discount_ply(p, event.ply, state, d, sums, inputs[event.ply]);
 
     event.after_known = all_finite(p.abd_inverse);
     const double u = compliance(p.unit_loads, p.abd_inverse);

@@ -2,22 +2,16 @@
 
 namespace quarven {
 
-PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlySpan& span) {
-  PlyStiffnessTerms terms;
+void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
+                       const PlySpan& span, StiffnessSums& after) {
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) {
       const float q = qbar(i, j, k);
-      terms.a(i, j) = span.first * q;
-      terms.b(i, j) = span.second * q;
-      terms.d(i, j) = span.third * q;
+      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + span.first * q);
+      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + span.second * q);
+      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + span.third * q);
     }
   }
-  return terms;
-}
-
-void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
-                       const PlySpan& span, StiffnessSums& after) {
-  add_ply_stiffness(before, ply_stiffness_terms(qbar, k, span), after);
 }
 
 void finish_abd(const StiffnessSums& sums, Matrix6& abd) {

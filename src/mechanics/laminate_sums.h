@@ -34,34 +34,8 @@ struct StiffnessSums {
   Matrix1<float, 3, 3> d;
 };
 
-// One ply's terms of the stiffness sums, (row, column): (z1 - z0) Qbar,
-// (z1^2 - z0^2) Qbar and (z1^3 - z0^3) Qbar in double, each rounded once,
-// when it is added to its sum. An analysis that adds the same ply again
-// after another ply's change keeps its terms instead of forming them anew.
-struct PlyStiffnessTerms {
-  Matrix1<double, 3, 3> a;
-  Matrix1<double, 3, 3> b;
-  Matrix1<double, 3, 3> d;
-};
-
-// The terms of ply k (its [Qbar] in the tables, its span).
-PlyStiffnessTerms ply_stiffness_terms(const PlyMatrices& qbar, int k, const PlySpan& span);
-
-// The sums after a ply of these terms from those before it. `after` may be
-// `before`.
-inline void add_ply_stiffness(const StiffnessSums& before, const PlyStiffnessTerms& terms,
-                              StiffnessSums& after) {
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) {
-      after.a(i, j) = static_cast<float>(double(before.a(i, j)) + terms.a(i, j));
-      after.b(i, j) = static_cast<float>(double(before.b(i, j)) + terms.b(i, j));
-      after.d(i, j) = static_cast<float>(double(before.d(i, j)) + terms.d(i, j));
-    }
-  }
-}
-
 // The sums after ply k (its [Qbar] in the tables, its span) from those
-// before it: the two steps above. `after` may be `before`.
+// before it. `after` may be `before`.
 void add_ply_stiffness(const StiffnessSums& before, const PlyMatrices& qbar, int k,
                        const PlySpan& span, StiffnessSums& after);
 

@@ -34,15 +34,31 @@ inline QbarPairs qbar_pairs(const PlyMatrices& qbar, int k) {
   return q;
 }
 
-// The mechanical strains of ply k: the total strain at its faces minus its
-// free expansion, thermal first, in double. Both faces share the free strain.
-inline void mechanical_strains(int k, float delta_temperature, float delta_moisture,
-                               const PlyVectors& alpha_xy, const PlyVectors& beta_xy,
-                               const InterfaceStrains& strains, FacePair (&mechanical)[3]) {
+// The free strain of ply k under the temperature and moisture changes, its
+// thermal and moisture parts apart, each in double in both lanes.
+struct FreeStrainPairs {
+  FacePair thermal[3];
+  FacePair moist[3];
+};
+
+inline FreeStrainPairs free_strain_pairs(int k, float delta_temperature, float delta_moisture,
+                                         const PlyVectors& alpha_xy, const PlyVectors& beta_xy) {
+  FreeStrainPairs free;
   for (int j = 1; j <= 3; ++j) {
     const double thermal = double(delta_temperature) * alpha_xy(j, k);
     const double moist = double(delta_moisture) * beta_xy(j, k);
-    mechanical[j - 1] = face_pair_at(&strains(j, k)) - thermal - moist;
+    free.thermal[j - 1] = FacePair{thermal, thermal};
+    free.moist[j - 1] = FacePair{moist, moist};
+  }
+  return free;
+}
+
+// The mechanical strains of ply k: the total strain at its faces minus its
+// free strain, thermal first, in double. Both faces share the free strain.
+inline void mechanical_strains(int k, const FreeStrainPairs& free, const InterfaceStrains& strains,
+                               FacePair (&mechanical)[3]) {
+  for (int j = 1; j <= 3; ++j) {
+    mechanical[j - 1] = face_pair_at(&strains(j, k)) - free.thermal[j - 1] - free.moist[j - 1];
   }
 }
 

@@ -45,8 +45,9 @@ void compute_ply_stresses_xy(int ply_count, float delta_temperature, float delta
   const int count = plies_in_tables(ply_count);
   for (int k = 1; k <= count; ++k) {
     FacePair mechanical[3];
-    mechanical_strains(k, delta_temperature, delta_moisture, alpha_xy, beta_xy, strains,
-                       mechanical);
+    mechanical_strains(k,
+                       free_strain_pairs(k, delta_temperature, delta_moisture, alpha_xy, beta_xy),
+                       strains, mechanical);
     store_ply_stresses(stresses_from_strains(mechanical, qbar_pairs(qbar, k)), k, stress_xy);
   }
 }
