@@ -45,15 +45,11 @@ void BM_LastPlyFailure(benchmark::State& state) {
     benchmark::DoNotOptimize(result->events[0]);
   }
   state.counters["events"] = result->event_count;
-  state.SetLabel(state.range(0) == MAXIMUM_STRESS ? "maximum stress"
-                 : state.range(0) == TSAI_HILL    ? "Tsai-Hill"
-                                                  : "Tsai-Wu");
+  const char* const names[CRITERION_COUNT + 1] = {
+      "", "maximum stress", "Tsai-Hill", "Tsai-Wu", "maximum strain", "Hashin", "Puck"};
+  state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_LastPlyFailure)
-    ->Arg(MAXIMUM_STRESS)
-    ->Arg(TSAI_HILL)
-    ->Arg(TSAI_WU)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LastPlyFailure)->DenseRange(MAXIMUM_STRESS, PUCK)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quarven
