@@ -80,8 +80,9 @@ struct Slots {
     T item[N];
   };
 
-  // The base of the sums, before the first ply, is the one slot written
-  // here: its assignment creates the array, the later ones fill it in.
+  // Slot 0 (the base of a running sum, before the first ply, or unused) is
+  // the one written here: its assignment creates the array, the later ones
+  // fill it in.
   explicit Slots(const T& first) { item[0] = first; }
   T& operator[](int i) { return item[i]; }
   const T& operator[](int i) const { return item[i]; }

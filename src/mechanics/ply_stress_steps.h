@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstring>
-#include "mechanics/laminate_arrays.h"
 
+#include "mechanics/laminate_arrays.h"
 #include "numeric/face_pair.h"
 
 namespace quarven {
