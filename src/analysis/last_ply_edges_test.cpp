@@ -68,24 +68,34 @@ TEST(LastPlyCollapse, OnlyAComplianceBeyondTheLimitIsACollapse) {
   }
 }
 
-// Two 0-degree plies, 0.5 mm in all, under Nxx = +-1: the fibre stress is
-// 2 Nxx, so each criterion's last (and first) factor is its fibre
-// allowable of that sign over 2, and both events are fibre failures.
-TEST(LastPlyFailureEdges, UnidirectionalPliesFailAtTheAllowableOfTheLoadsSign) {
+// Two plies of one angle, 0.5 mm in all, under Nxx = +-1: the stress along
+// x is 2 Nxx, the fibres' at 0 degrees, across them at 90. Each criterion's
+// first factor is then the allowable of that sign over 2; the second ply
+// fails at the same load, and both events are of the fibres at 0 degrees,
+// of the matrix at 90.
+TEST(LastPlyFailureEdges, OneAngleFailsAtTheAllowableOfTheLoadsSign) {
   struct Case {
     int criterion;
-    float tension;      // the last factor under Nxx = +1
+    float angle;
+    float tension;      // the factor under Nxx = +1
     float compression;  // under Nxx = -1
   };
-  // Strengths 1500 and 1200; strain allowables 2^-7 and 2^-8 of E11 140000.
-  const Case cases[] = {{MAXIMUM_STRESS, 750, 600}, {TSAI_HILL, 750, 600},
-                        {TSAI_WU, 750, 600},        {MAXIMUM_STRAIN, 546.875f, 273.4375f},
-                        {HASHIN, 750, 600},         {PUCK, 750, 600}};
+  // Strengths 1500, 1200, 50, 250; strain allowables 2^-7, 2^-8 of E11
+  // 140000 and 2^-9, 2^-6 of E22 10000.
+  const Case cases[] = {
+      {MAXIMUM_STRESS, 0, 750, 600}, {TSAI_HILL, 0, 750, 600},
+      {TSAI_WU, 0, 750, 600},        {MAXIMUM_STRAIN, 0, 546.875f, 273.4375f},
+      {HASHIN, 0, 750, 600},         {PUCK, 0, 750, 600},
+      {MAXIMUM_STRESS, 90, 25, 125}, {TSAI_HILL, 90, 25, 125},
+      {TSAI_WU, 90, 25, 125},        {MAXIMUM_STRAIN, 90, 9.765625f, 78.125f},
+      {HASHIN, 90, 25, 125},         {PUCK, 90, 25, 125},
+  };
   for (const Case& c : cases) {
     for (const float nxx : {1.0f, -1.0f}) {
-      SCOPED_TRACE(::testing::Message() << "criterion " << c.criterion << ", Nxx " << nxx);
+      SCOPED_TRACE(::testing::Message()
+                   << "criterion " << c.criterion << ", " << c.angle << " degrees, Nxx " << nxx);
       testing::LaminateBuilder builder;
-      builder.plies(builder.material(asymmetric_ply(), kAsymmetricStrengths), {0, 0});
+      builder.plies(builder.material(asymmetric_ply(), kAsymmetricStrengths), {c.angle, c.angle});
       auto p = builder.build_input();
       p->criterion = c.criterion;
       p->criterion_parameters = asymmetric_parameters();
@@ -96,8 +106,9 @@ TEST(LastPlyFailureEdges, UnidirectionalPliesFailAtTheAllowableOfTheLoadsSign) {
       const float expected = nxx > 0 ? c.tension : c.compression;
       EXPECT_NEAR(r->first_factor(), expected, expected * 1e-5);
       EXPECT_EQ(r->last_factor(), r->first_factor());
-      EXPECT_EQ(r->events[0].mode, FIBER);
-      EXPECT_EQ(r->events[1].mode, FIBER);
+      const int mode = c.angle == 0 ? FIBER : MATRIX;
+      EXPECT_EQ(r->events[0].mode, mode);
+      EXPECT_EQ(r->events[1].mode, mode);
     }
   }
 }
