@@ -164,5 +164,25 @@ TEST(LastPlyKey, FirstCaseOfTheSmallestKeyIsCritical) {
   EXPECT_EQ(critical, 0);
 }
 
+// A reported design names the first of the cases that give its factor, in
+// either ranking.
+TEST(LastPlyKey, DesignsNameTheFirstOfEqualCases) {
+  const LoadCase strong = load_case("strong", {1, 0, 0.5f, 0, 0, 0}, TSAI_WU);
+  const LoadCase weak = load_case("weak", {2, 0, 1, 0, 0, 0}, TSAI_WU);
+  LoadCase twin = weak;
+  twin.name = "twin";
+  for (const bool last_ply : {false, true}) {
+    SCOPED_TRACE(last_ply ? "last-ply" : "first-ply");
+    Settings settings;
+    settings.last_ply = last_ply;
+    for (const auto& [cases, critical] :
+         {std::pair{std::vector{weak, twin}, 0}, std::pair{std::vector{strong, weak, twin}, 1}}) {
+      const SearchResult result = run_search(quad(8, 8), carbon(), cases, settings);
+      ASSERT_EQ(result.designs.size(), 1u);
+      EXPECT_EQ(result.designs[0].critical_case, critical);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarven::search
