@@ -181,7 +181,6 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
     if (input.empty()) return "a result file name is empty";
   }
   options.inputs = g.inputs;
-  if (options.help || options.version) return {};
   if (options.inputs.empty()) return "no result file given";
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
@@ -197,14 +196,9 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
   if (options.inputs.size() > 1 && options.output.empty()) {
     return "several files in one picture need -o PICTURE.svg";
   }
-  bool sweep = options.x || options.y || options.by;
-  if (sweep && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
-  if (sweep && !options.x) return "a results table needs --x COLUMN";
-  if (sweep && !options.points.empty()) return "--points goes with envelope files, not --x";
-  const bool design = options.thickness || options.required;
-  if (design && (sweep || !options.points.empty())) {
-    return "--thickness and --required go with results tables of quarven-design alone";
-  }
+  // --y and --by need --x, and the options of the other pictures are
+  // refused with it by the declarations.
+  if (options.x && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
   return {};
 }
 
