@@ -10,7 +10,7 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-APT_PACKAGES_BUILD = cmake g++ make libeigen3-dev
+APT_PACKAGES_BUILD = cmake g++ make libeigen3-dev libcli11-dev
 APT_PACKAGES_TEST  = libgtest-dev parallel
 
 FUZZ_SECONDS ?= 60
@@ -23,12 +23,13 @@ FUZZ_TARGETS = free_form record_writer program table number_text design
 
 all: build
 
-# Tools for building the program itself, and Eigen (headers only) for the library.
+# Tools for building the program itself, and Eigen and CLI11 (headers only) for the library.
 deps-build:
 	@missing=""; \
 	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
 	[ -f /usr/include/eigen3/Eigen/Eigenvalues ] || missing="$$missing Eigen"; \
+	[ -f /usr/include/CLI/CLI.hpp ] || missing="$$missing CLI11"; \
 	if [ -n "$$missing" ]; then tools/install_packages.sh "$${missing# }" $(APT_PACKAGES_BUILD); fi
 
 # GoogleTest and GNU parallel (a test spreads a table over its jobs), for the test suite only.

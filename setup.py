@@ -34,6 +34,19 @@ if not os.path.exists(os.path.join(eigen, "Eigen", "Eigenvalues")):
         "or set EIGEN3_INCLUDE_DIR"
     )
 
+# CLI11's headers (Debian's libcli11-dev): the library's one source that
+# reads the commands' options includes them; CLI11_INCLUDE_DIR names
+# another folder.
+cli11 = os.environ.get("CLI11_INCLUDE_DIR", "/usr/include")
+if not os.path.exists(os.path.join(cli11, "CLI", "CLI.hpp")):
+    raise SystemExit(
+        "CLI11's headers are not in " + cli11 + ": install libcli11-dev "
+        "or set CLI11_INCLUDE_DIR"
+    )
+# The compiler searches /usr/include itself; naming it again would reorder
+# the standard library's headers.
+cli11_flags = [] if cli11 == "/usr/include" else ["-isystem", cli11]
+
 module = Pybind11Extension(
     "quarven._quarven",
     sorted(glob.glob("python/*.cpp")) + library,
@@ -58,7 +71,8 @@ module = Pybind11Extension(
         "-fno-wrapv",
         "-fno-stack-protector",
         "-fno-semantic-interposition",
-    ],
+    ]
+    + cli11_flags,
 )
 
 setup(

@@ -12,10 +12,12 @@
 #include <thread>
 
 #include "batch/result_table.h"
+#include "records/command_line.h"
 #include "records/csv.h"
 #include "records/version.h"
 #include "records/whole_file.h"
 #include "tables/material_files.h"
+#include "tables/table_columns.h"
 #include "tables/table_options.h"
 
 namespace quarven::batch {
@@ -24,24 +26,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarven-batch [OPTIONS] [TABLE.csv]\n"
     "Analyses every row of a CSV table of laminates (standard input when no file\n"
-    "or '-') and writes one result row per input row as CSV.\n"
-    "\n"
-    "  -o FILE            write the results to FILE (complete or not at all)\n"
-    "  --property FILE    materials in PROPERTY format (default: PROPERTY)\n"
-    "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
-    "  -j N               worker threads (default: every core)\n"
-    "  --envelopes DIR    folder of the envelope files (default: the working folder)\n"
-    "  --events DIR       write each last-ply row's events into DIR/NAME.csv\n"
-    "  --csv-format F     comma, or semicolon (decimal commas); default: semicolon\n"
-    "                     when the header line has semicolons and no comma\n"
-    "  --help, --version\n"
-    "\n"
+    "or '-') and writes one result row per input row as CSV.\n";
+
+constexpr const char* kClosing =
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
     "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation;\n"
     "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
-    "buckling (orthotropic or ritz). Exit status: 0 every row analysed, 1 some\n"
-    "rows are errors, 2 usage error or unusable files.\n";
+    "buckling (orthotropic or ritz); the criteria's parameters: eps1t, eps1c,\n"
+    "eps2t, eps2c, gamma12 (max-strain), transverse_shear_strength (hashin),\n"
+    "p_plus, p_minus (puck), tsai_wu_f12 (tsai-wu). Any other column is copied.\n"
+    "Exit status: 0 every row analysed, 1 some rows are errors, 2 usage error or\n"
+    "unusable files.\n";
 
 struct Options {
   std::string table = "-";
@@ -54,72 +50,107 @@ struct Options {
   int threads = 0;
 };
 
+// The options as the user gives them, before their values are read.
+struct Given {
+  std::string output, property, strengths, threads, envelopes, events, csv_format;
+  bool help = false, version = false;
+  std::vector<std::string> tables;
+};
+
+// Every option of the command and its help lines.
+void declare(CommandLine& line, Given& g) {
+  line.value("-o", "FILE", "write the results to FILE (complete or not at all)", g.output)
+      .value("--property", "FILE", "materials in PROPERTY format (default: PROPERTY)", g.property)
+      .value("--strengths", "FILE", "strengths in FSTRS.DAT format (default: FSTRS.DAT)",
+             g.strengths)
+      .value("-j", "N", "worker threads (default: every core)", g.threads)
+      .value("--envelopes", "DIR", "folder of the envelope files (default: the working folder)",
+             g.envelopes)
+      .value("--events", "DIR", "write each last-ply row's events into DIR/NAME.csv", g.events)
+      .value("--csv-format", "F",
+             "comma, or semicolon (decimal commas); default: semicolon\n"
+             "when the header line has semicolons and no comma",
+             g.csv_format)
+      .flag("-h,--help", "show this text", g.help)
+      .flag("--version", "print the version", g.version)
+      .operands("table", g.tables);
+}
+
 bool parse_options(const CommandArguments& args, Options& options, std::ostream& out,
                    std::ostream& err, int& status) {
-  bool table_given = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& target) {
-      if (i + 1 >= args.size()) {
-        err << "quarven-batch: " << arg << " needs a value\n" << kUsage;
-        return false;
-      }
-      target = args[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      out << kUsage;
+  status = 2;
+  Given g;
+  CommandLine line(kUsage, kClosing);
+  declare(line, g);
+  const CommandLine::Outcome parsed = line.parse(args);
+  switch (parsed.ending) {
+    case CommandLine::Ending::help:
+      out << line.help();
       status = 0;
       return false;
-    }
-    if (arg == "--version") {
+    case CommandLine::Ending::version:
       out << version_line("quarven-batch");
       status = 0;
       return false;
-    }
-    status = 2;
-    if (arg == "-o") {
-      if (!value(options.output)) return false;
-    } else if (arg == "--property") {
-      if (!value(options.property)) return false;
-    } else if (arg == "--strengths") {
-      if (!value(options.strengths)) return false;
-    } else if (arg == "--envelopes") {
-      if (!value(options.envelopes)) return false;
-    } else if (arg == "--events") {
-      if (!value(options.events.emplace())) return false;
-    } else if (arg == "--csv-format") {
-      std::string name;
-      if (!value(name)) return false;
-      options.dialect = csv_dialect_named(name);
-      if (!options.dialect) {
-        err << "quarven-batch: --csv-format is " << csv_dialect_refusal(name) << '\n';
-        return false;
-      }
-    } else if (arg == "-j" || arg.starts_with("-j")) {
-      std::string count = arg.size() > 2 ? arg.substr(2) : "";
-      if (count.empty() && !value(count)) return false;
-      const std::optional<int> threads = tables::read_thread_count(count);
-      if (!threads) {
-        err << "quarven-batch: -j needs a number of threads from 1 to 256, not '" << count << "'\n";
-        return false;
-      }
-      options.threads = *threads;
-    } else if (arg != "-" && arg.starts_with("-")) {
-      err << "quarven-batch: unknown option " << arg << "\n" << kUsage;
+    case CommandLine::Ending::wrong:
+      err << "quarven-batch: " << parsed.problem << '\n';
+      if (parsed.unknown || parsed.no_value) err << line.help();
       return false;
-    } else if (table_given) {
-      err << "quarven-batch: one table at a time (" << options.table << ", " << arg << ")\n";
+    case CommandLine::Ending::go_on:
+      break;
+  }
+  if (line.given("-o")) options.output = g.output;
+  if (line.given("--property")) options.property = g.property;
+  if (line.given("--strengths")) options.strengths = g.strengths;
+  if (line.given("--envelopes")) options.envelopes = g.envelopes;
+  if (line.given("--events")) options.events = g.events;
+  if (line.given("--csv-format")) {
+    options.dialect = csv_dialect_named(g.csv_format);
+    if (!options.dialect) {
+      err << "quarven-batch: --csv-format is " << csv_dialect_refusal(g.csv_format) << '\n';
       return false;
-    } else {
-      options.table = arg;
-      table_given = true;
     }
   }
+  if (line.given("-j")) {
+    const std::optional<int> threads = tables::read_thread_count(g.threads);
+    if (!threads) {
+      err << "quarven-batch: -j needs a number of threads from 1 to 256, not '" << g.threads
+          << "'\n";
+      return false;
+    }
+    options.threads = *threads;
+  }
+  if (g.tables.size() > 1) {
+    err << "quarven-batch: one table at a time (" << g.tables[0] << ", " << g.tables[1] << ")\n";
+    return false;
+  }
+  if (!g.tables.empty()) options.table = g.tables[0];
   return true;
 }
 
 }  // namespace
+
+std::vector<std::vector<std::string>> option_names() {
+  Given g;
+  CommandLine line(kUsage, kClosing);
+  declare(line, g);
+  return line.option_names();
+}
+
+std::string help_text() {
+  Given g;
+  CommandLine line(kUsage, kClosing);
+  declare(line, g);
+  return line.help();
+}
+
+std::vector<std::string> input_columns() {
+  std::vector<std::string> names;
+  for (int k = 0; k < static_cast<int>(tables::Input::count); ++k) {
+    names.emplace_back(tables::input_column_name(static_cast<tables::Input>(k)));
+  }
+  return names;
+}
 
 int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::ostream& out = io.out;

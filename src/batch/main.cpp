@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "batch/command.h"
+#include "records/command_line.h"
 #include "records/version.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   quarven::CommandStreams io{std::cin, std::cout, std::cerr};
   io.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
-  return quarven::batch::run_command(quarven::command_arguments(argc, argv), io);
+  return quarven::run_guarded("quarven-batch", std::cerr, [&] {
+    return quarven::batch::run_command(quarven::command_arguments(argc, argv), io);
+  });
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "design/command.h"
+#include "records/command_line.h"
 #include "records/version.h"
 
 namespace {
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
   quarven::CommandStreams io{std::cin, std::cout, std::cerr};
   io.stop = &interrupted;
   io.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
-  return quarven::design::run_command(quarven::command_arguments(argc, argv), io);
+  return quarven::run_guarded("quarven-design", std::cerr, [&] {
+    return quarven::design::run_command(quarven::command_arguments(argc, argv), io);
+  });
 }

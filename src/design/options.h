@@ -38,6 +38,14 @@ struct Options {
 // A whole number from `low` to `high`, the whole text (no sign, no blank).
 bool read_count(const std::string& text, long low, long high, long& value);
 
+// Every option's names, in the order of --help (for the check of the
+// documents), and the text of --help.
+std::vector<std::vector<std::string>> option_names();
+std::string help_text();
+// Every column of a table of load cases that the command reads (any other
+// is left alone).
+std::vector<std::string> case_columns();
+
 // Reads the options; false with `status` set when the command ends here
 // (0 after --help or --version, 2 after a diagnostic on `err`).
 bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, std::ostream& err,

@@ -217,7 +217,7 @@ TEST(DesignPicture, TheCommandLine) {
        "quarven-plot: --required needs a value"},
       {{path("quad.csv"), "--thickness", "--x", "plies"},
        plot::kPlotBadUsage,
-       "quarven-plot: --thickness and --required go with results tables of quarven-design alone"},
+       "quarven-plot: --x cannot be given with --thickness"},
       {{path("quad.csv"), "--x", "plies"},
        plot::kPlotFailed,
        "quarven-plot: " + path("quad.csv") +

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "pictures/comparison_plots.h"
 #include "pictures/events_plot.h"
@@ -18,6 +19,7 @@
 #include "pictures/series_style.h"
 #include "pictures/svg.h"
 #include "pictures/table_cells.h"
+#include "records/command_line.h"
 #include "records/version.h"
 
 namespace quarven::plot {
@@ -36,7 +38,7 @@ constexpr const char* kUsage =
     "       quarven-plot RESULTS.csv --x COLUMN [--y COLUMN] [--by COLUMN] [-o PICTURE.svg]\n"
     "       quarven-plot DESIGN.csv... [--thickness] [--required F] [-o PICTURE.svg]\n"
     "       quarven-plot EVENTS.csv [--strain COLUMN] [-o PICTURE.svg]\n";
-constexpr const char* kHelp =
+constexpr const char* kDescription =
     "Draws result files of quarven as self-contained SVG pictures:\n"
     "  Envelop.txt  the failure envelope in the plane of the two chosen resultants\n"
     "  Answer.txt   the stresses through the thickness at first-ply failure\n"
@@ -48,26 +50,8 @@ constexpr const char* kHelp =
     "               against the plies, one line per table\n"
     "  an events file of quarven-batch --events: the load factor against a\n"
     "               mid-plane strain through the plies' failures\n"
-    "The kind of each file is recognised from its content.\n"
-    "\n"
-    "  -o, --output FILE  where to write the picture (default: the first input's\n"
-    "                     name with .svg, e.g. Envelop.txt -> Envelop.svg; needed\n"
-    "                     when several envelope files are drawn)\n"
-    "  --points FILE      failure points measured in tests, drawn over the\n"
-    "                     envelopes: two numeric columns in the order of the\n"
-    "                     plane's resultants, a header line and '#' comment\n"
-    "                     lines allowed; may be given more than once\n"
-    "  --x COLUMN         the column of a results table along the x axis\n"
-    "  --y COLUMN         the column along the y axis (default: load_factor)\n"
-    "  --by COLUMN        one line per value of this column (default: criterion);\n"
-    "                     rows whose status is not ok are left out and counted\n"
-    "  --thickness        design tables drawn against the thickness, not the plies\n"
-    "  --required F       the required load factor, ruled across the picture\n"
-    "  --strain COLUMN    an events file's strain along x: ex (default), ey, gxy,\n"
-    "                     kx, ky or kxy\n"
-    "  -h, --help         show this text\n"
-    "  --version          print the version\n"
-    "\n"
+    "The kind of each file is recognised from its content.\n";
+constexpr const char* kClosing =
     "Exit status: 0 picture written; 1 a file could not be read, drawn or\n"
     "written (no picture is left behind); 2 wrong command line.\n";
 
@@ -86,63 +70,117 @@ struct Options {
   bool version = false;
 };
 
+// The options as the user gives them, before their values are read.
+struct Given {
+  std::string output, x, y, by, strain, required;
+  std::vector<std::string> points, inputs;
+  bool thickness = false, help = false, version = false;
+};
+
+// Every option of the command, its help lines and the options it cannot
+// stand with: each kind of picture takes its own.
+void declare(CommandLine& line, Given& g) {
+  line.value("-o,--output", "FILE",
+             "where to write the picture (default: the first input's\n"
+             "name with .svg, e.g. Envelop.txt -> Envelop.svg; needed\n"
+             "when several envelope files are drawn)",
+             g.output)
+      .values("--points", "FILE",
+              "failure points measured in tests, drawn over the\n"
+              "envelopes: two numeric columns in the order of the\n"
+              "plane's resultants, a header line and '#' comment\n"
+              "lines allowed; may be given more than once",
+              g.points)
+      .value("--x", "COLUMN", "the column of a results table along the x axis", g.x)
+      .value("--y", "COLUMN", "the column along the y axis (default: load_factor)", g.y)
+      .value("--by", "COLUMN",
+             "one line per value of this column (default: criterion);\n"
+             "rows whose status is not ok are left out and counted",
+             g.by)
+      .flag("--thickness", "design tables drawn against the thickness, not the plies", g.thickness)
+      .value("--required", "F", "the required load factor, ruled across the picture", g.required)
+      .value("--strain", "COLUMN",
+             "an events file's strain along x: ex (default), ey, gxy,\n"
+             "kx, ky or kxy",
+             g.strain)
+      .flag("-h,--help", "show this text", g.help)
+      .flag("--version", "print the version", g.version)
+      .operands("files", g.inputs);
+  // Envelopes with measured points, a results table (--x, --y, --by), design
+  // tables (--thickness, --required), an events file (--strain).
+  for (const char* sweep : {"--x", "--y", "--by"}) {
+    line.excludes("--points", sweep).excludes("--thickness", sweep).excludes("--required", sweep);
+    line.excludes("--strain", sweep);
+  }
+  line.needs("--y", "--x").needs("--by", "--x");
+  for (const char* other : {"--points", "--thickness", "--required"}) {
+    line.excludes("--strain", other);
+  }
+  line.excludes("--points", "--thickness").excludes("--points", "--required");
+}
+
 // Reads the command line; returns an explanation when it is wrong.
 std::string parse_options(const std::vector<std::string>& args, Options& options) {
-  // An option's value: the next argument, not empty.
-  auto value = [&](size_t& i, std::string& into) -> std::string {
-    const std::string& option = args[i];
-    if (i + 1 == args.size() || args[i + 1].empty()) return option + " needs a value";
-    into = args[++i];
+  Given g;
+  CommandLine line(std::string(kUsage) + kDescription, kClosing);
+  declare(line, g);
+  const CommandLine::Outcome parsed = line.parse(args);
+  if (parsed.ending == CommandLine::Ending::help) {
+    options.help = true;
     return {};
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-h" || arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (i + 1 == args.size() || args[i + 1].empty()) return arg + " needs a file name";
-      if (!options.output.empty()) return "only one output file can be given";
-      options.output = args[++i];
-    } else if (arg == "--points") {
-      std::string file;
-      if (std::string wrong = value(i, file); !wrong.empty()) return wrong;
-      options.points.push_back(file);
-    } else if (arg == "--x" || arg == "--y" || arg == "--by") {
-      auto& column = arg == "--x" ? options.x : arg == "--y" ? options.y : options.by;
-      if (column) return arg + " can be given only once";
-      std::string name;
-      if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
-      column = name;
-    } else if (arg == "--strain") {
-      if (options.strain) return arg + " can be given only once";
-      std::string name;
-      if (std::string wrong = value(i, name); !wrong.empty()) return wrong;
-      if (event_strain_index(name) < 0) {
-        return "--strain needs ex, ey, gxy, kx, ky or kxy, not " + quoted_cell(name);
-      }
-      options.strain = name;
-    } else if (arg == "--thickness") {
-      options.thickness = true;
-    } else if (arg == "--required") {
-      if (options.required) return arg + " can be given only once";
-      std::string text;
-      if (std::string wrong = value(i, text); !wrong.empty()) return wrong;
-      double factor = 0;
-      if (read_table_number(text, factor) != TableNumber::ok || !(factor > 0)) {
-        return "--required needs a load factor above 0, not " + quoted_cell(text);
-      }
-      options.required = factor;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option " + arg;
-    } else if (arg.empty()) {
-      return "a result file name is empty";
-    } else {
-      options.inputs.push_back(arg);
+  }
+  if (parsed.ending == CommandLine::Ending::version) {
+    options.version = true;
+    return {};
+  }
+  if (parsed.ending == CommandLine::Ending::wrong) {
+    if (parsed.no_value &&
+        (parsed.problem.starts_with("-o ") || parsed.problem.starts_with("--output "))) {
+      return parsed.problem.substr(0, parsed.problem.find(' ')) + " needs a file name";
+    }
+    return parsed.problem;
+  }
+  for (const char* once : {"-o", "--x", "--y", "--by", "--strain", "--required"}) {
+    if (line.times(once) > 1) {
+      return once == std::string("-o") ? "only one output file can be given"
+                                       : once + std::string(" can be given only once");
     }
   }
-  if (options.help || options.version) return {};
+  if (line.given("-o")) {
+    if (g.output.empty()) return "-o needs a file name";
+    options.output = g.output;
+  }
+  for (const std::string& file : g.points) {
+    if (file.empty()) return "--points needs a value";
+  }
+  options.points = g.points;
+  for (auto [name, text, column] :
+       {std::tuple{"--x", &g.x, &options.x}, std::tuple{"--y", &g.y, &options.y},
+        std::tuple{"--by", &g.by, &options.by}}) {
+    if (!line.given(name)) continue;
+    if (text->empty()) return name + std::string(" needs a value");
+    *column = *text;
+  }
+  if (line.given("--strain")) {
+    if (g.strain.empty()) return "--strain needs a value";
+    if (event_strain_index(g.strain) < 0) {
+      return "--strain needs ex, ey, gxy, kx, ky or kxy, not " + quoted_cell(g.strain);
+    }
+    options.strain = g.strain;
+  }
+  options.thickness = g.thickness;
+  if (line.given("--required")) {
+    if (g.required.empty()) return "--required needs a value";
+    double factor = 0;
+    if (read_table_number(g.required, factor) != TableNumber::ok || !(factor > 0)) {
+      return "--required needs a load factor above 0, not " + quoted_cell(g.required);
+    }
+    options.required = factor;
+  }
+  for (const std::string& input : g.inputs) {
+    if (input.empty()) return "a result file name is empty";
+  }
+  options.inputs = g.inputs;
   if (options.inputs.empty()) return "no result file given";
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
@@ -158,14 +196,9 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
   if (options.inputs.size() > 1 && options.output.empty()) {
     return "several files in one picture need -o PICTURE.svg";
   }
-  bool sweep = options.x || options.y || options.by;
-  if (sweep && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
-  if (sweep && !options.x) return "a results table needs --x COLUMN";
-  if (sweep && !options.points.empty()) return "--points goes with envelope files, not --x";
-  const bool design = options.thickness || options.required;
-  if (design && (sweep || !options.points.empty())) {
-    return "--thickness and --required go with results tables of quarven-design alone";
-  }
+  // --y and --by need --x, and the options of the other pictures are
+  // refused with it by the declarations.
+  if (options.x && options.inputs.size() > 1) return "--x, --y and --by draw one results table";
   return {};
 }
 
@@ -343,6 +376,20 @@ std::string draw_files(const Options& options) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> option_names() {
+  Given g;
+  CommandLine line(std::string(kUsage) + kDescription, kClosing);
+  declare(line, g);
+  return line.option_names();
+}
+
+std::string help_text() {
+  Given g;
+  CommandLine line(std::string(kUsage) + kDescription, kClosing);
+  declare(line, g);
+  return line.help();
+}
+
 int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::ostream& out = io.out;
   std::ostream& errors = io.err;
@@ -353,7 +400,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     return kPlotBadUsage;
   }
   if (options.help) {
-    out << kUsage << kHelp;
+    out << help_text();
     return kPlotDone;
   }
   if (options.version) {

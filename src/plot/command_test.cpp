@@ -301,6 +301,30 @@ TEST_F(PlotCommand, WrongCommandLinesShowTheUsage) {
   EXPECT_EQ(errors_.str(), "");
 }
 
+// Each kind of picture takes its own options: one of another kind is
+// refused before any file is read, both options named.
+TEST_F(PlotCommand, OptionsOfAnotherPictureAreRefusedNamingBoth) {
+  write("Envelop.txt", testing::envelope_text());
+  const std::string input = path("Envelop.txt");
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{input, "--y", "Ex"}, "quarven-plot: --y needs --x"},
+      {{input, "--by", "layup"}, "quarven-plot: --by needs --x"},
+      {{input, "--x", "theta", "--points", "p.csv"},
+       "quarven-plot: --points cannot be given with --x"},
+      {{input, "--points", "p.csv", "--required", "1.5"},
+       "quarven-plot: --points cannot be given with --required"},
+      {{input, "--strain", "ey", "--thickness"},
+       "quarven-plot: --thickness cannot be given with --strain"},
+      {{input, "--x", "theta", "--x", "Nxx"}, "quarven-plot: --x can be given only once"},
+  };
+  for (const auto& [args, message] : refused) {
+    EXPECT_EQ(run(args), kPlotBadUsage) << message;
+    const std::string text = errors_.str();
+    EXPECT_EQ(text.substr(0, text.find('\n')), message);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"Envelop.txt"});
+}
+
 // The default picture sits beside the input and never replaces it.
 TEST_F(PlotCommand, DefaultPictureName) {
   write("run.svg", testing::report_text());

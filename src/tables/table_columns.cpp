@@ -62,6 +62,10 @@ bool read_header(const std::vector<std::string>& header, TableColumns& columns, 
   return true;
 }
 
+std::string_view input_column_name(Input column) {
+  return kInputNames[static_cast<size_t>(column)];
+}
+
 int resultant_number(std::string_view label) {
   const std::string name = lower_case(label);
   for (int j = 1; j <= RESULTANT_COUNT; ++j) {

@@ -116,6 +116,9 @@ struct TableColumns {
 bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error,
                  bool layup_required = true);
 
+// An input column's name as a header gives it, in lower case.
+std::string_view input_column_name(Input column);
+
 // The number (1..6) of a resultant named by its label (RESULTANT_LABELS:
 // "Nxx" .. "Mxy") in any case; 0 for any other text, blanks around it included.
 int resultant_number(std::string_view label);

@@ -288,6 +288,7 @@ TEST(DataFiles, LaminateFileThatCannotBeUsedLeadsToTheSymmetryQuestion) {
     // The run ends at the symmetry question: the file must be as it was.
     RunResult cut =
         run_quarven(folder.path(), "1\nS\nS\nN\n1 1 1 1 1\n2 2 2 2 2\nS\nS\n", kPromptEnd);
+    ASSERT_FALSE(cut.timed_out);
     EXPECT_EQ(cut.exit_status, 1);
     EXPECT_TRUE(cut.output.ends_with(std::string(c.block) + std::string(kSymmetryQuestion)));
     EXPECT_EQ(folder.read_file("LAMINATE"), c.content);

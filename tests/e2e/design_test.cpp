@@ -248,7 +248,7 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
       {{"odd.csv", "--plate", "1,0"},
        "quarven-design: --plate 1,0: needs the plate's two sides A,B, both positive, such as "
        "500,125\n"},
-      {{"odd.csv", "--buckling", "euler"},
+      {{"odd.csv", "--plate", "1,1", "--buckling", "euler"},
        "quarven-design: --buckling euler: is not orthotropic or ritz\n"},
       {{"odd.csv", "--plate", "1,1", "--strength", "last-ply"},
        "quarven-design: --strength last-ply ranks by strength alone: it does not take --plate\n"},
@@ -257,6 +257,53 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
     const RunResult refused = run_design(folder, args);
     EXPECT_EQ(refused.exit_status, 2) << message;
     EXPECT_EQ(refused.errors, message);
+  }
+}
+
+// An option that another makes meaningless is refused, both named, before
+// anything is searched: the family of blocks takes no other family, angles
+// or step; each family's own options go with it alone; buckling needs a
+// plate, a degradation the last-ply ranking; a merge takes no search option.
+TEST(Design, OptionsThatContradictOrNeedAnotherAreRefused) {
+  TempFolder folder;
+  copy_example_files(folder);
+  folder.write_file("cases.csv", kCases);
+  const std::pair<std::vector<std::string>, std::string> refusals[] = {
+      {{"--blocks", "0_2,±45", "--family", "dd"}, "--family cannot be given with --blocks"},
+      {{"--family", "list", "--blocks", "0_2,±45"}, "--family cannot be given with --blocks"},
+      {{"--blocks", "0_2,±45", "--angles", "0,30"}, "--angles cannot be given with --blocks"},
+      {{"--family", "dd", "--angles", "0,30"}, "--angles needs --family quad, not dd"},
+      {{"--family", "dd", "--no-symmetry"}, "--no-symmetry needs --family quad, not dd"},
+      {{"--family", "dd", "--max-run", "3"}, "--max-run needs --family quad, not dd"},
+      {{"--step", "10"}, "--step needs --family dd, not quad"},
+      {{"--family", "quad", "--step", "10"}, "--step needs --family dd, not quad"},
+      {{"--layups", "list.csv"}, "--layups needs --family list, not quad"},
+      {{"--buckling", "ritz"}, "--buckling needs --plate"},
+      {{"--degradation", "0.01"}, "--degradation needs --strength last-ply"},
+      {{"--strength", "first-ply", "--degradation", "0.01"},
+       "--degradation needs --strength last-ply, not first-ply"},
+      {{"--merge", "--plies", "4-8"}, "--plies cannot be given with --merge"},
+      {{"--plies"}, "--plies needs a value"},
+      {{"--frobnicate"}, "unknown option --frobnicate (--help lists them)"},
+  };
+  for (const auto& [args, message] : refusals) {
+    std::vector<std::string> with = {"cases.csv"};
+    with.insert(with.end(), args.begin(), args.end());
+    const RunResult refused = run_design(folder, with);
+    EXPECT_EQ(refused.exit_status, 2) << message;
+    EXPECT_EQ(refused.errors, "quarven-design: " + message + "\n");
+    EXPECT_EQ(refused.output, "");
+  }
+  // The same options where they mean something are taken.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--family", "dd", "--step", "30", "--plies", "8"},
+           {"--blocks", "0_2,±45", "--no-balance", "--plies", "8"},
+           {"--strength", "last-ply", "--degradation", "0.01", "--plies", "4"},
+           {"--plate", "500,125", "--buckling", "ritz", "--plies", "4"}}) {
+    std::vector<std::string> with = args;
+    with.push_back("cases.csv");
+    const RunResult run = run_design(folder, with);
+    EXPECT_LE(run.exit_status, 1) << args[0] << ": " << run.errors;
   }
 }
 
@@ -272,7 +319,8 @@ TEST(Design, SemicolonTablesAndThePictureOfTheResults) {
   folder.write_file("cases-semicolon.csv", semicolon);
   for (const char* family : {"quad", "dd"}) {
     SCOPED_TRACE(family);
-    const std::vector<std::string> args = {"--family", family, "--step", "15", "--plies", "4-12"};
+    std::vector<std::string> args = {"--family", family, "--plies", "4-12"};
+    if (family == std::string("dd")) args.insert(args.end(), {"--step", "15"});
     auto with = [&args](std::vector<std::string> more) {
       more.insert(more.begin(), args.begin(), args.end());
       return more;

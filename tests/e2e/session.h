@@ -48,13 +48,14 @@ struct Session {
   }
 };
 
-// How long a run may take that ends at a question with no answer left: it
-// must end at once, never wait or loop. Sanitized builds start slowly.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kPromptEnd = 4.0;
-#else
-inline constexpr double kPromptEnd = 1.0;
-#endif
+// The time limit of a run that ends at a question with no answer left. Its
+// standard input is a file, so the end of the answers is seen at once and
+// the program cannot wait for more: what it must not do is loop, and a loop
+// runs past any limit. The limit is that bound alone, never a measure of
+// speed: a loaded machine (a parallel ctest beside other builds) may take
+// seconds to start a process, and a run killed there would fail the test
+// with half its output.
+inline constexpr double kPromptEnd = 60.0;
 
 // Answers that read all three data files and confirm what they hold.
 inline constexpr std::string_view kMaterialsFromFile = "S\nS\n";
