@@ -8,6 +8,7 @@
 #include <random>
 
 #include "analysis/analysis.h"
+#include "analysis/buckling_ritz.h"
 #include "support/laminate_fixture.h"
 
 namespace quarven {
@@ -75,7 +76,7 @@ TEST(OrthotropicBuckling, WithoutCompressionOrWithBadInput) {
   } cases[] = {
       {"no load", kIsotropic, {1, 1}, {0, 0, 0}, BucklingStatus::no_buckling},
       {"tension both ways", kIsotropic, {1, 1}, {2, 1, 0}, BucklingStatus::no_buckling},
-      {"shear alone", kIsotropic, {1, 1}, {0, 0, -3}, BucklingStatus::no_buckling, true},
+      {"shear alone", kIsotropic, {1, 1}, {0, 0, -3}, BucklingStatus::no_closed_form, true},
       {"a load too small for a float factor",
        kIsotropic,
        {1, 1},
@@ -102,8 +103,9 @@ TEST(OrthotropicBuckling, WithoutCompressionOrWithBadInput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (BucklingMethod method : {BucklingMethod::orthotropic, BucklingMethod::ritz}) {
-      if (c.closed_form_only && method == BucklingMethod::ritz) continue;
+    for (BucklingMethod method :
+         {BucklingMethod::orthotropic, BucklingMethod::ritz, BucklingMethod::automatic}) {
+      if (c.closed_form_only && method != BucklingMethod::orthotropic) continue;
       const Buckling b = plate_buckling(c.d, c.plate, c.loads, {method});
       EXPECT_EQ(b.status, c.status);
       EXPECT_EQ(b.factor, 0.0f);
@@ -190,15 +192,31 @@ TEST(RitzBuckling, AgreesWithTheClosedFormWithoutCoupling) {
       // Many half-waves along a long plate: the series grows to hold them.
       {"a = 20 b", kIsotropic, {20, 1}, {-1, 0, 0}},
   };
+  // Every method gives the closed form's digits here; each series, solved
+  // on its own, comes to it: the sines exactly (each term is one of its
+  // modes), the polynomials from above.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Buckling closed = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::orthotropic});
-    const Buckling ritz = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::ritz});
     ASSERT_EQ(closed.status, BucklingStatus::ok);
-    ASSERT_EQ(ritz.status, BucklingStatus::ok);
-    EXPECT_NEAR(ritz.factor, closed.factor, 1e-6 * closed.factor);
-    EXPECT_EQ(ritz.m, closed.m);
-    EXPECT_EQ(ritz.n, closed.n);
+    for (BucklingMethod method : {BucklingMethod::ritz, BucklingMethod::automatic}) {
+      const Buckling same = plate_buckling(c.d, c.plate, c.loads, {method});
+      EXPECT_EQ(same.status, BucklingStatus::ok);
+      EXPECT_EQ(same.factor, closed.factor);
+      EXPECT_EQ(same.terms, 0);
+    }
+    const int along_a = std::max(12, 2 * closed.m + 4), along_b = std::max(12, 2 * closed.n + 4);
+    for (RitzBasis basis : {RitzBasis::sine, RitzBasis::polynomial}) {
+      double factor = 0;
+      int m = 0, n = 0;
+      ASSERT_TRUE(
+          ritz_smallest_factor(c.d, c.plate, c.loads, basis, along_a, along_b, factor, m, n));
+      const double tolerance = basis == RitzBasis::sine ? 1e-6 : 1e-4;
+      EXPECT_GE(factor, closed.factor * (1 - 1e-6));
+      EXPECT_LE(factor, closed.factor * (1 + tolerance));
+      EXPECT_EQ(m, closed.m);
+      EXPECT_EQ(n, closed.n);
+    }
   }
 }
 
@@ -238,9 +256,14 @@ TEST(RitzBuckling, AngledPliesMakeTheClosedFormUnconservative) {
   const InPlaneLoads loads{-1, 0, 0};
   const Buckling closed = plate_buckling(d, plate, loads, {BucklingMethod::orthotropic});
   const Buckling ritz = plate_buckling(d, plate, loads, {BucklingMethod::ritz});
-  ASSERT_EQ(closed.status, BucklingStatus::ok);
+  ASSERT_EQ(closed.status, BucklingStatus::approximate);
+  EXPECT_EQ(buckling_status_text(closed.status), "approximate: D16, D26, Nxy left out");
   ASSERT_EQ(ritz.status, BucklingStatus::ok);
   EXPECT_GT(closed.factor, 1.2f * ritz.factor);
+  // auto is the Ritz solution here.
+  const Buckling automatic = plate_buckling(d, plate, loads);
+  EXPECT_EQ(automatic.factor, ritz.factor);
+  EXPECT_GT(automatic.terms, 0);
   // With the sign of the angles reversed the bending-twisting coupling
   // changes sign and the plate buckles at the same load: the mode mirrors.
   const Buckling mirrored =
@@ -289,6 +312,9 @@ TEST(Buckling, MethodNamesAndStiffnessFromAbd) {
   for (int i = 1; i <= 6; ++i) {
     for (int j = 1; j <= 6; ++j) abd(i, j) = static_cast<float>(10 * i + j);
   }
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 4; j <= 6; ++j) abd(i, j) = abd(j, i) = 0;
+  }
   const BendingStiffness d = bending_stiffness(abd);
   EXPECT_EQ(d.d11, 44);
   EXPECT_EQ(d.d12, 45);
@@ -296,6 +322,53 @@ TEST(Buckling, MethodNamesAndStiffnessFromAbd) {
   EXPECT_EQ(d.d22, 55);
   EXPECT_EQ(d.d26, 56);
   EXPECT_EQ(d.d66, 66);
+  EXPECT_FALSE(d.reduced);
+}
+
+// D* = D - B A^-1 B by hand: A = diag(2, 4, 5), B with B11 = 2, B26 = 2,
+// D = 10 I: B' A^-1 B has (1,1) = 2 * 2 / 2 = 2, (2,2) = 0, (6,6) = 2 * 2 / 4
+// = 1 (B26 = B62 through A22), (2,6) = 0.
+TEST(Buckling, ReducedBendingStiffnessOfACoupledLaminate) {
+  Matrix1<float, 6, 6> abd;
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) abd(i, j) = 0;
+  }
+  abd(1, 1) = 2;
+  abd(2, 2) = 4;
+  abd(3, 3) = 5;
+  abd(1, 4) = abd(4, 1) = 2;
+  abd(2, 6) = abd(6, 2) = 2;
+  for (int i = 4; i <= 6; ++i) abd(i, i) = 10;
+  const BendingStiffness d = bending_stiffness(abd);
+  EXPECT_TRUE(d.reduced);
+  EXPECT_EQ(d.d11, 8);
+  EXPECT_EQ(d.d22, 10);
+  EXPECT_EQ(d.d66, 9);
+  EXPECT_EQ(d.d12, 0);
+  EXPECT_EQ(d.d16, 0);
+  EXPECT_EQ(d.d26, 0);
+}
+
+// A symmetric laminate bends with its [D] (the digits of the closed form
+// unchanged); the same plies unsymmetric bend with a lower D* and buckle
+// lower than their [D] alone would say.
+TEST(Buckling, CouplingLowersTheFactor) {
+  const BendingStiffness symmetric = laminate_d({0, 90});
+  EXPECT_FALSE(symmetric.reduced);
+  testing::LaminateBuilder builder;
+  builder.plies(builder.material(testing::carbon_epoxy()), {0, 0, 90, 90});
+  auto p = builder.build();
+  prepare_laminate(*p);
+  const BendingStiffness reduced = bending_stiffness(p->abd);
+  ASSERT_TRUE(reduced.reduced);
+  const BendingStiffness plain{p->abd(4, 4), p->abd(4, 5), p->abd(4, 6),
+                               p->abd(5, 5), p->abd(5, 6), p->abd(6, 6)};
+  EXPECT_LT(reduced.d11, plain.d11);
+  EXPECT_LT(reduced.d22, plain.d22);
+  const Buckling with = plate_buckling(reduced, {200, 200}, {-1, 0, 0});
+  const Buckling without = plate_buckling(plain, {200, 200}, {-1, 0, 0});
+  ASSERT_EQ(with.status, BucklingStatus::ok);
+  EXPECT_LT(with.factor, 0.9f * without.factor);
 }
 
 }  // namespace

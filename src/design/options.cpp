@@ -27,7 +27,9 @@ constexpr const char* kUsage =
     "  --criterion C      for cases without their own (default: tsai-wu)\n"
     "  --required F       the factor every case must reach (default: 1)\n"
     "  --plate A,B        check buckling too: a simply supported plate A along x, B along y\n"
-    "  --buckling M       orthotropic (default) or ritz (slower)\n"
+    "  --buckling M       auto (default: the closed form where exact, else ritz),\n"
+    "                     ritz or orthotropic (closed form, may overstate)\n"
+    "  --buckling-tolerance T  the Ritz factor's last relative change (default: 0.005)\n"
     "  --strength S       rank by the first-ply (default) or last-ply factor\n"
     "  --degradation D    last-ply: the discount of a failed ply's stiffness\n"
     "                     (default: 1e-6)\n"
@@ -193,8 +195,14 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
     } else if (arg == "--buckling") {
       if (!value()) return false;
       const std::optional<BucklingMethod> method = buckling_method_named(v);
-      if (!method) return refuse("is not orthotropic or ritz");
+      if (!method) return refuse("is not auto, ritz or orthotropic");
       o.settings.buckling_method = *method;
+    } else if (arg == "--buckling-tolerance") {
+      if (!value()) return false;
+      if (!read_real(v, o.settings.buckling_tolerance) ||
+          !(o.settings.buckling_tolerance >= 1e-6f && o.settings.buckling_tolerance < 1)) {
+        return refuse("needs a fraction from 1e-6 to below 1 such as 0.005");
+      }
     } else if (arg == "--strength") {
       if (!value()) return false;
       if (v != "first-ply" && v != "last-ply") return refuse("needs first-ply or last-ply");

@@ -249,7 +249,7 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
        "quarven-design: --plate 1,0: needs the plate's two sides A,B, both positive, such as "
        "500,125\n"},
       {{"odd.csv", "--buckling", "euler"},
-       "quarven-design: --buckling euler: is not orthotropic or ritz\n"},
+       "quarven-design: --buckling euler: is not auto, ritz or orthotropic\n"},
       {{"odd.csv", "--plate", "1,1", "--strength", "last-ply"},
        "quarven-design: --strength last-ply ranks by strength alone: it does not take --plate\n"},
   };
