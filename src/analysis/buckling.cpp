@@ -250,7 +250,8 @@ Buckling plate_buckling(const BendingStiffness& d, const Plate& plate, const InP
   const int least = std::max(1, options.ritz_terms);
   int along_a = std::max(least, 2 * closed.m + 4);
   int along_b = std::max(least, 2 * closed.n + 4);
-  if (along_a > MAX_RITZ_TERMS / along_b) return {BucklingStatus::beyond_reach};
+  const int cap = std::min(options.max_terms, MAX_RITZ_TERMS);
+  if (along_a > cap / along_b) return {BucklingStatus::beyond_reach};
   const double tolerance = options.tolerance;
   double previous = 0;
   bool has_previous = false;
@@ -282,7 +283,7 @@ Buckling plate_buckling(const BendingStiffness& d, const Plate& plate, const InP
     has_previous = true;
     const int next_a = along_a + std::max(2, along_a / 2);
     const int next_b = along_b + std::max(2, along_b / 2);
-    if (next_a > MAX_RITZ_TERMS / next_b) {
+    if (next_a > cap / next_b) {
       out.status = BucklingStatus::not_converged;
       return out;
     }

@@ -87,6 +87,8 @@ struct BucklingOptions {
   // before by at most this fraction of the last.
   float tolerance = DEFAULT_BUCKLING_TOLERANCE;
   RitzBasis basis = RitzBasis::polynomial;
+  // The most terms a series may hold (at most MAX_RITZ_TERMS).
+  int max_terms = MAX_RITZ_TERMS;
   // The Ritz solution stops, not converged, at a series whose factor lies
   // below this by more than a millionth: every later series can only give a
   // lower factor (a search that needs no more than "below" sets it).

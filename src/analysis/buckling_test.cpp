@@ -239,6 +239,19 @@ TEST(RitzBuckling, ShearOfAnIsotropicSquarePlate) {
   const Buckling coarse = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 6});
   const Buckling fine = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 16});
   EXPECT_LT(fine.factor, coarse.factor);
+  // Longer plates against the classical k = 5.35 + 4 (b/a)^2 for a >= b
+  // (Timoshenko and Gere, Theory of Elastic Stability, 2nd ed., 1961,
+  // section 9.7; the fit is within a few per cent of the exact values, which
+  // Stein and Neff, NACA TN 1222, 1947, put at 9.34 for the square plate and
+  // 6.55 for a = 2 b).
+  for (const float a : {1.5f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(a);
+    const Buckling b = plate_buckling(kIsotropic, {a, 1}, {0, 0, 1});
+    ASSERT_EQ(b.status, BucklingStatus::ok);
+    const double classical = 5.35 + 4 / (double(a) * a);
+    EXPECT_NEAR(b.factor / kPiSquared, classical, 0.035 * classical);
+  }
+  EXPECT_NEAR(plate_buckling(kIsotropic, {2, 1}, {0, 0, -1}).factor / kPiSquared, 6.55, 0.005);
   // No load, or tension alone, does not buckle it.
   EXPECT_EQ(plate_buckling(kIsotropic, {1, 1}, {0, 0, 0}, {BucklingMethod::ritz}).status,
             BucklingStatus::no_buckling);
@@ -274,6 +287,63 @@ TEST(RitzBuckling, AngledPliesMakeTheClosedFormUnconservative) {
   const Buckling plus = plate_buckling(d, plate, {0, 0, 1}, {BucklingMethod::ritz});
   const Buckling minus = plate_buckling(d, plate, {0, 0, -1}, {BucklingMethod::ritz});
   EXPECT_GT(std::max(plus.factor, minus.factor), 1.5f * std::min(plus.factor, minus.factor));
+}
+
+// [45/-45]s, 200 mm square, Nxx = -1: the polynomial series at 32 and 40
+// terms a side gives 0.753491 and 0.753412; its error falls as N^-2 there,
+// so the limit is 0.75327 (Richardson). The double sine series creeps down
+// from above (0.78159 at 12 x 12, 0.76386 at 40 x 40). The default solution
+// stops within its tolerance of that limit, never below it; a tolerance the
+// cap cannot meet says so, with the last factor.
+TEST(RitzBuckling, ConvergesToTheLimitOfBothSeries) {
+  const BendingStiffness d = laminate_d({45, -45});
+  const Plate plate{200, 200};
+  const InPlaneLoads loads{-1, 0, 0};
+  constexpr double limit = 0.75327;
+  const Buckling b = plate_buckling(d, plate, loads);
+  ASSERT_EQ(b.status, BucklingStatus::ok);
+  EXPECT_LE(b.change, DEFAULT_BUCKLING_TOLERANCE);
+  EXPECT_GT(b.factor, limit);
+  EXPECT_LT(b.factor, limit * (1 + DEFAULT_BUCKLING_TOLERANCE));
+  EXPECT_GT(b.terms, 0);
+  double sine = 0;
+  int m = 0, n = 0;
+  ASSERT_TRUE(ritz_smallest_factor(d, plate, loads, RitzBasis::sine, 24, 24, sine, m, n));
+  EXPECT_NEAR(sine, 0.769493, 1e-6);
+  EXPECT_GT(sine, b.factor);
+  // A tighter tolerance comes nearer, with more terms.
+  BucklingOptions tight;
+  tight.tolerance = 0.001f;
+  const Buckling closer = plate_buckling(d, plate, loads, tight);
+  ASSERT_EQ(closer.status, BucklingStatus::ok);
+  EXPECT_LT(closer.factor, b.factor);
+  EXPECT_GT(closer.factor, limit);
+  EXPECT_GT(closer.terms, b.terms);
+  BucklingOptions capped;
+  capped.tolerance = 1e-6f;
+  capped.max_terms = 400;
+  const Buckling short_of = plate_buckling(d, plate, loads, capped);
+  EXPECT_EQ(short_of.status, BucklingStatus::not_converged);
+  EXPECT_EQ(buckling_status_text(short_of.status), "not converged");
+  EXPECT_GT(short_of.change, 1e-6f);
+  EXPECT_LE(short_of.terms, 400);
+  EXPECT_GT(short_of.factor, limit);
+}
+
+// A plate twice as wide as long under Nyy buckles with one half-wave along
+// it and two across: by hand, for an isotropic plate of a = 1, b = 2,
+// lambda(1, n) = pi^2 (1 + n^2/4)^2 / (n^2/4) is 6.25 pi^2 at n = 1,
+// 4 pi^2 at n = 2 and 4.69 pi^2 at n = 3. With a little D16 and D26 the
+// Ritz series, sized along each side by its own half-waves, keeps n > m
+// and comes in just below the closed form.
+TEST(RitzBuckling, ModeWithMoreHalfWavesAcross) {
+  const BendingStiffness d{1, 0.3f, 0.05f, 1, 0.05f, 0.35f};
+  const Buckling b = plate_buckling(d, {1, 2}, {0, -1, 0});
+  ASSERT_EQ(b.status, BucklingStatus::ok);
+  EXPECT_EQ(b.m, 1);
+  EXPECT_EQ(b.n, 2);
+  EXPECT_LT(b.factor, 4 * kPiSquared);
+  EXPECT_GT(b.factor, 0.95 * 4 * kPiSquared);
 }
 
 TEST(RitzBuckling, ThePlateSeenAcrossBucklesAlike) {
