@@ -193,28 +193,39 @@ reals (NaN where quarven-batch leaves the cell empty), critical_ply as
 int32 (0 for none), failure_mode, envelope_file and status as arrays of str.
 A row that cannot be analysed has status "error: ..." as in quarven-batch.
 A table with a plate_a or plate_b column also gives buckling_factor
-(float32), buckling_m, buckling_n (int32, 0 for none) and buckling_status
-(str: "ok", "no buckling", or "" for a row without a plate or in error).)";
+(float32), buckling_m, buckling_n (int32, 0 for none), buckling_status
+(str: as Buckling.status, or "" for a row without a plate or in error),
+buckling_terms (int32, 0 but for a Ritz solution) and buckling_change
+(float32, NaN but for a Ritz solution).)";
 
 inline constexpr const char* kBuckling =
-    R"(The buckling of a laminate as a simply supported plate: status "ok" or
-"no buckling"; factor (None without buckling), the multiple of the loads at
-which the plate buckles; m, n the half-waves of its mode along x and y.)";
+    R"(The buckling of a laminate as a simply supported plate: status "ok",
+"approximate: D16, D26, Nxy left out" (the closed form named where it is not
+exact: it may overstate), "not converged" (the Ritz factor of the largest
+series), "not computed: the closed form leaves Nxy out" or "no buckling";
+factor (None without one), the multiple of the loads at which the plate
+buckles; m, n the half-waves of its mode along x and y; terms and change
+(None but for a Ritz solution) the terms of its last series and the last
+relative change of its factor.)";
 
 inline constexpr const char* kBucklingCall =
-    R"(buckling(laminate, a, b, loads, method="orthotropic", terms=12) -> Buckling
+    R"(buckling(laminate, a, b, loads, method="auto", terms=8, tolerance=0.005) -> Buckling
 
 The buckling factor of the laminate as a rectangular plate simply supported
 on all four edges, of length a along x and width b along y (the unit of the
 ply thicknesses), under the in-plane loads (Nxx, Nyy, Nxy), compression
 negative: three values, the six loads of first_ply_failure (moments unused)
-or a mapping by name. The plate bends with the laminate's [D]; [B] is left
-out.
+or a mapping by name. The plate bends with the laminate's [D], or with the
+reduced D* = D - B A^-1 B when [B] is not zero.
 
-method  "orthotropic": the closed form, D16, D26 and Nxy taken as zero
-        (microseconds); "ritz": a Rayleigh-Ritz double sine series with them
-        (about a millisecond)
-terms   the fewest Ritz terms along each side (1 to 40); the series also
-        takes twice the closed form's half-waves)";
+method     "auto": the closed form where it is exact (D16 = D26 = 0, Nxy =
+           0), the Ritz solution otherwise; "ritz": a Rayleigh-Ritz solution
+           with D16, D26 and Nxy, its series grown until the factor settles;
+           "orthotropic": the closed form, D16, D26 and Nxy taken as zero
+           (status "approximate" where they are not)
+terms      the fewest terms along each side of the first Ritz series (1 to
+           32); it also takes twice the closed form's half-waves and four
+tolerance  converged when the factor changes by at most this fraction from
+           one series to the next (1e-6 to below 1))";
 
 }  // namespace quarven::python::doc

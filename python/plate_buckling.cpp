@@ -1,6 +1,7 @@
 #include "plate_buckling.h"
 
 #include "arguments.h"
+#include "tables/row_buckling.h"
 
 namespace quarven::python {
 namespace {
@@ -25,25 +26,36 @@ float side_argument(py::handle value, const char* name) {
 }  // namespace
 
 PyBuckling plate_buckling_call(const PyLaminate& laminate, py::handle a, py::handle b,
-                               py::handle loads, const std::string& method, int terms) {
+                               py::handle loads, const std::string& method, int terms,
+                               float tolerance) {
   const std::optional<BucklingMethod> named = buckling_method_named(method);
   if (!named) {
     throw py::value_error("method: '" + method + "' is not " +
-                          std::string(buckling_method_name(BucklingMethod::orthotropic)) + " or " +
-                          std::string(buckling_method_name(BucklingMethod::ritz)));
+                          std::string(buckling_method_name(BucklingMethod::automatic)) + ", " +
+                          std::string(buckling_method_name(BucklingMethod::ritz)) + " or " +
+                          std::string(buckling_method_name(BucklingMethod::orthotropic)));
   }
-  if (terms < 1 || terms > 40) throw py::value_error("terms: from 1 to 40");
+  if (terms < 1 || terms > MAX_FIRST_TERMS) {
+    throw py::value_error("terms: from 1 to " + std::to_string(MAX_FIRST_TERMS));
+  }
+  if (!tables::valid_buckling_tolerance(tolerance)) {
+    throw py::value_error("tolerance: from 1e-6 to below 1");
+  }
   PyBuckling out;
   out.method = *named;
   const Plate plate{side_argument(a, "a"), side_argument(b, "b")};
   const InPlaneLoads in_plane = in_plane_loads(loads);
   {
     py::gil_scoped_release free;
-    out.result =
-        plate_buckling(bending_stiffness(laminate.record->abd), plate, in_plane, {*named, terms});
+    BucklingOptions options;
+    options.method = *named;
+    options.ritz_terms = terms;
+    options.tolerance = tolerance;
+    out.result = plate_buckling(bending_stiffness(laminate.record->abd), plate, in_plane, options);
   }
   const BucklingStatus status = out.result.status;
-  if (status != BucklingStatus::ok && status != BucklingStatus::no_buckling) {
+  if (!has_factor(status) && status != BucklingStatus::no_buckling &&
+      status != BucklingStatus::no_closed_form) {
     throw py::value_error(std::string(buckling_status_text(status)));
   }
   return out;

@@ -274,31 +274,46 @@ void define_module(py::module_& m) {
           [](const PyBuckling& b) { return py::str(buckling_status_text(b.result.status)); })
       .def_property_readonly("factor",
                              [](const PyBuckling& b) {
-                               return optional_float(b.result.status == BucklingStatus::ok,
-                                                     b.result.factor);
+                               return optional_float(has_factor(b.result.status), b.result.factor);
                              })
       .def_property_readonly("m",
                              [](const PyBuckling& b) -> py::object {
-                               if (b.result.status != BucklingStatus::ok) return py::none();
+                               if (!has_factor(b.result.status)) return py::none();
                                return py::int_(b.result.m);
                              })
       .def_property_readonly("n",
                              [](const PyBuckling& b) -> py::object {
-                               if (b.result.status != BucklingStatus::ok) return py::none();
+                               if (!has_factor(b.result.status)) return py::none();
                                return py::int_(b.result.n);
+                             })
+      .def_property_readonly("terms",
+                             [](const PyBuckling& b) -> py::object {
+                               if (b.result.terms == 0) return py::none();
+                               return py::int_(b.result.terms);
+                             })
+      .def_property_readonly("change",
+                             [](const PyBuckling& b) -> py::object {
+                               if (b.result.terms == 0) return py::none();
+                               return py::float_(b.result.change);
                              })
       .def_property_readonly(
           "method", [](const PyBuckling& b) { return py::str(buckling_method_name(b.method)); })
       .def("__repr__", [](const PyBuckling& b) {
-        if (b.result.status != BucklingStatus::ok)
-          return std::string("<quarven.Buckling: no buckling>");
+        if (!has_factor(b.result.status)) {
+          return "<quarven.Buckling: " + std::string(buckling_status_text(b.result.status)) + ">";
+        }
         char factor[kMaxNumberText];
-        return "<quarven.Buckling: factor " + std::string(write_shortest(factor, b.result.factor)) +
-               ", m " + std::to_string(b.result.m) + ", n " + std::to_string(b.result.n) + ">";
+        std::string text = "<quarven.Buckling: factor " +
+                           std::string(write_shortest(factor, b.result.factor)) + ", m " +
+                           std::to_string(b.result.m) + ", n " + std::to_string(b.result.n);
+        if (b.result.status != BucklingStatus::ok) {
+          text += ", " + std::string(buckling_status_text(b.result.status));
+        }
+        return text + ">";
       });
   m.def("buckling", &plate_buckling_call, doc::kBucklingCall, py::arg("laminate"), py::arg("a"),
-        py::arg("b"), py::arg("loads"), py::arg("method") = "orthotropic",
-        py::arg("terms") = DEFAULT_RITZ_TERMS);
+        py::arg("b"), py::arg("loads"), py::arg("method") = "auto",
+        py::arg("terms") = DEFAULT_RITZ_TERMS, py::arg("tolerance") = DEFAULT_BUCKLING_TOLERANCE);
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
         py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
         py::arg("csv_format") = py::none());

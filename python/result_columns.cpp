@@ -26,6 +26,8 @@ void ResultColumns::resize(size_t rows, size_t expected) {
   buckling_m_.reserve(room);
   buckling_n_.reserve(room);
   buckling_statuses_.reserve(room);
+  buckling_terms_.reserve(room);
+  buckling_changes_.reserve(room);
   rows_ = rows;
 }
 
@@ -47,10 +49,13 @@ void ResultColumns::store(size_t row, const tables::RowValues& v) {
   modes_.data()[row] = static_cast<unsigned char>(v.has_failure ? v.failure_mode : 0);
   statuses_.data()[row] = status_code(row, v);
   const Buckling& b = v.buckling.result;
-  const bool buckles = v.buckling.asked && b.status == BucklingStatus::ok;
+  const bool buckles = v.buckling.asked && has_factor(b.status);
+  const bool series = buckles && b.terms > 0;
   buckling_factors_.data()[row] = buckles ? b.factor : none;
   buckling_m_.data()[row] = buckles ? b.m : 0;
   buckling_n_.data()[row] = buckles ? b.n : 0;
+  buckling_terms_.data()[row] = series ? b.terms : 0;
+  buckling_changes_.data()[row] = series ? b.change : none;
   buckling_statuses_.data()[row] =
       static_cast<unsigned char>(v.buckling.asked ? 1 + static_cast<int>(b.status) : 0);
   last_ply_.store(row, v.last_ply);
@@ -120,17 +125,23 @@ py::dict ResultColumns::arrays(bool buckling) {
   out[std::string(kBucklingColumns[2]).c_str()] = buckling_n_.release(rows_);
   py::array array(py::dtype("O"), std::vector<py::ssize_t>{rows});
   auto** items = static_cast<PyObject**>(array.mutable_data());
-  const py::str ok(buckling_status_text(BucklingStatus::ok));
-  const py::str no_buckling(buckling_status_text(BucklingStatus::no_buckling));
+  // Each status's text made once; a row in error has none.
+  std::vector<py::str> texts;
+  for (int s = 0; s <= static_cast<int>(BucklingStatus::beyond_reach); ++s) {
+    texts.emplace_back(buckling_status_text(static_cast<BucklingStatus>(s)));
+  }
   for (size_t row = 0; row < rows_; ++row) {
     const unsigned char code = buckling_statuses_.data()[row];
-    const py::str& text = code == 1 + static_cast<int>(BucklingStatus::ok)            ? ok
-                          : code == 1 + static_cast<int>(BucklingStatus::no_buckling) ? no_buckling
-                                                                                      : empty;
+    const auto status = static_cast<BucklingStatus>(code - 1);
+    const bool said = code > 0 && (has_factor(status) || status == BucklingStatus::no_buckling ||
+                                   status == BucklingStatus::no_closed_form);
+    const py::str& text = said ? texts[static_cast<size_t>(code - 1)] : empty;
     Py_XDECREF(items[row]);
     items[row] = py::object(text).release().ptr();
   }
   out[std::string(kBucklingColumns[3]).c_str()] = array;
+  out[std::string(kBucklingColumns[4]).c_str()] = buckling_terms_.release(rows_);
+  out[std::string(kBucklingColumns[5]).c_str()] = buckling_changes_.release(rows_);
   return out;
 }
 

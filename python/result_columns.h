@@ -82,6 +82,8 @@ class ResultColumns {
   ColumnBuffer<float> buckling_factors_;
   ColumnBuffer<int> buckling_m_, buckling_n_;
   ColumnBuffer<unsigned char> buckling_statuses_;  // 0 not asked, 1 + BucklingStatus
+  ColumnBuffer<int> buckling_terms_;               // 0 but for a Ritz solution
+  ColumnBuffer<float> buckling_changes_;           // NaN but for a Ritz solution
   size_t rows_ = 0;
   std::map<size_t, std::string> envelope_files_;
   std::map<size_t, std::string> other_statuses_;

@@ -276,7 +276,8 @@ def envelope(
 class Buckling:
     @property
     def status(self) -> str:
-        """"ok" or "no buckling"."""
+        """"ok", "approximate: D16, D26, Nxy left out", "not converged",
+        "not computed: the closed form leaves Nxy out" or "no buckling"."""
     @property
     def factor(self) -> Optional[float]:
         """The multiple of the loads at which the plate buckles; None without buckling."""
@@ -287,6 +288,12 @@ class Buckling:
     def n(self) -> Optional[int]:
         """Half-waves of the mode along y (the side b)."""
     @property
+    def terms(self) -> Optional[int]:
+        """The terms of the last Ritz series; None for the closed form."""
+    @property
+    def change(self) -> Optional[float]:
+        """The Ritz factor's last relative change; None for the closed form."""
+    @property
     def method(self) -> str: ...
 
 def buckling(
@@ -294,13 +301,15 @@ def buckling(
     a: Number,
     b: Number,
     loads: Union[Sequence[Number], npt.ArrayLike, Mapping[str, Number]],
-    method: Literal["orthotropic", "ritz"] = "orthotropic",
-    terms: int = 12,
+    method: Literal["auto", "ritz", "orthotropic"] = "auto",
+    terms: int = 8,
+    tolerance: float = 0.005,
 ) -> Buckling:
     """The laminate as a plate simply supported on four edges, a along x and b along y,
     under lambda * (Nxx, Nyy, Nxy), compression negative: three values, six loads or a
-    mapping by name. "orthotropic": the closed form without D16, D26 and Nxy; "ritz":
-    the Rayleigh-Ritz double sine series with them (at least `terms` along each side)."""
+    mapping by name. "auto": the closed form where exact, else "ritz": a Rayleigh-Ritz
+    solution with D16, D26 and Nxy grown until its factor changes by at most
+    `tolerance`; "orthotropic": the closed form without them (status "approximate")."""
 
 def analyse_table(
     table: Union[Mapping[str, Sequence[object]], PathLike],
@@ -312,4 +321,5 @@ def analyse_table(
     """Every row as quarven-batch analyses it, on every core, rows in input order:
     float32 reals (NaN for an empty cell), critical_ply int32, str arrays for
     failure_mode, envelope_file, status; with a plate_a or plate_b column also
-    buckling_factor (float32), buckling_m, buckling_n (int32) and buckling_status (str)."""
+    buckling_factor (float32), buckling_m, buckling_n (int32), buckling_status (str),
+    buckling_terms (int32) and buckling_change (float32)."""

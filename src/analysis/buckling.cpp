@@ -38,23 +38,103 @@ Buckling found(double factor, int m, int n) {
 }  // namespace
 
 std::string_view buckling_method_name(BucklingMethod method) {
-  return method == BucklingMethod::ritz ? "ritz" : "orthotropic";
+  switch (method) {
+    case BucklingMethod::orthotropic:
+      return "orthotropic";
+    case BucklingMethod::ritz:
+      return "ritz";
+    case BucklingMethod::automatic:
+      return "auto";
+  }
+  return "";
 }
 
 std::optional<BucklingMethod> buckling_method_named(std::string_view name) {
-  if (name == "orthotropic") return BucklingMethod::orthotropic;
-  if (name == "ritz") return BucklingMethod::ritz;
+  for (BucklingMethod m :
+       {BucklingMethod::orthotropic, BucklingMethod::ritz, BucklingMethod::automatic}) {
+    if (name == buckling_method_name(m)) return m;
+  }
   return std::nullopt;
 }
 
+// D* = D - B A^-1 B: the plate's bending stiffness with its mid-plane free
+// to stretch as the bending asks (the reduced bending stiffness of coupled
+// laminates; Ashton and Whitney, Theory of Laminated Plates, 1970; Jones,
+// Mechanics of Composite Materials, 2nd ed., 1999, section 5.5). It lies
+// below D in every shape, so a factor from it is conservative.
+// A symmetric laminate's [B] sums to rounding noise rather than to zero; a
+// term below 1e-4 sqrt(A_ii D_jj) would change D by under 1e-8 of itself,
+// below the rounding of a float, and counts as zero: [D] stays as it is.
 BendingStiffness bending_stiffness(const Matrix1<float, 6, 6>& abd) {
-  return {abd(4, 4), abd(4, 5), abd(4, 6), abd(5, 5), abd(5, 6), abd(6, 6)};
+  bool coupled = false;
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 4; j <= 6; ++j) {
+      const double noise = 1e-4 * std::sqrt(std::abs(double(abd(i, i)) * double(abd(j, j))));
+      coupled = coupled || !(std::abs(double(abd(i, j))) <= noise);
+    }
+  }
+  if (!coupled) return {abd(4, 4), abd(4, 5), abd(4, 6), abd(5, 5), abd(5, 6), abd(6, 6)};
+  double a[3][3], b[3][3], d[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = abd(i + 1, j + 1);
+      b[i][j] = abd(i + 1, j + 4);
+      d[i][j] = abd(i + 4, j + 4);
+    }
+  }
+  // A^-1 by its cofactors; [A] of a real laminate is positive definite.
+  double inv[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+      inv[i][j] = a[r0][c0] * a[r1][c1] - a[r0][c1] * a[r1][c0];
+    }
+  }
+  const double det = a[0][0] * inv[0][0] + a[0][1] * inv[1][0] + a[0][2] * inv[2][0];
+  BendingStiffness reduced;
+  reduced.reduced = true;
+  if (!(a[0][0] > 0) || !(a[0][0] * a[1][1] - a[0][1] * a[1][0] > 0) || !(det > 0)) {
+    return reduced;  // D11 = 0: not stiff
+  }
+  double star[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) {
+        for (int l = 0; l < 3; ++l) sum += b[k][i] * inv[k][l] / det * b[l][j];
+      }
+      star[i][j] = d[i][j] - sum;
+    }
+  }
+  // Symmetric in exact arithmetic: each pair is averaged before its rounding.
+  reduced.d11 = static_cast<float>(star[0][0]);
+  reduced.d12 = static_cast<float>((star[0][1] + star[1][0]) / 2);
+  reduced.d16 = static_cast<float>((star[0][2] + star[2][0]) / 2);
+  reduced.d22 = static_cast<float>(star[1][1]);
+  reduced.d26 = static_cast<float>((star[1][2] + star[2][1]) / 2);
+  reduced.d66 = static_cast<float>(star[2][2]);
+  return reduced;
+}
+
+bool has_factor(BucklingStatus status) {
+  return status == BucklingStatus::ok || status == BucklingStatus::approximate ||
+         status == BucklingStatus::not_converged;
+}
+
+bool closed_form_exact(const BendingStiffness& d, const InPlaneLoads& loads) {
+  return d.d16 == 0 && d.d26 == 0 && loads.nxy == 0;
 }
 
 std::string_view buckling_status_text(BucklingStatus status) {
   switch (status) {
     case BucklingStatus::ok:
       return "ok";
+    case BucklingStatus::approximate:
+      return "approximate: D16, D26, Nxy left out";
+    case BucklingStatus::not_converged:
+      return "not converged";
+    case BucklingStatus::no_closed_form:
+      return "not computed: the closed form leaves Nxy out";
     case BucklingStatus::no_buckling:
       return "no buckling";
     case BucklingStatus::invalid_plate:
@@ -140,25 +220,76 @@ Buckling orthotropic_buckling(const BendingStiffness& d, const Plate& plate,
   return found(best, best_m, best_n);
 }
 
+// The Ritz solution grows its series until the factor settles. The first
+// series holds, along each side, the closed form's half-waves twice and four
+// more terms (at least options.ritz_terms); each next one half as many again
+// along each side. The change of a series is |lambda_prev - lambda| / lambda
+// against the series before; the solution has converged at the first series
+// whose change is at most the tolerance. The bases grow by adding functions,
+// so the factors fall from above; the polynomial series converges faster
+// than geometrically, so what remains above the buckling load is well below
+// the last change. The factor reported is the smaller of the series' and the
+// closed form's: both are the energy quotients of shapes the plate may take,
+// so both lie above its buckling load, and the smaller is the nearer.
 Buckling plate_buckling(const BendingStiffness& d, const Plate& plate, const InPlaneLoads& loads,
                         const BucklingOptions& options) {
   const Buckling closed = orthotropic_buckling(d, plate, loads);
-  if (options.method == BucklingMethod::orthotropic) return closed;
   if (closed.status != BucklingStatus::ok && closed.status != BucklingStatus::no_buckling) {
     return closed;
   }
-  // The series holds the closed form's mode with as many half-waves again
-  // along each side: the coupling terms move the mode, not far.
-  const int least = std::max(1, options.ritz_terms);
-  const int along_a = std::max(least, 2 * closed.m);
-  const int along_b = std::max(least, 2 * closed.n);
-  if (along_a > MAX_RITZ_TERMS / along_b) return {BucklingStatus::beyond_reach};
-  double factor = 0;
-  int m = 0, n = 0;
-  if (!ritz_smallest_factor(d, plate, loads, along_a, along_b, factor, m, n)) {
-    return {BucklingStatus::no_buckling};
+  if (closed_form_exact(d, loads)) return closed;
+  if (options.method == BucklingMethod::orthotropic) {
+    if (closed.status == BucklingStatus::ok) {
+      Buckling approximate = closed;
+      approximate.status = BucklingStatus::approximate;
+      return approximate;
+    }
+    // Nothing compresses, yet shear may buckle the plate.
+    return loads.nxy != 0 ? Buckling{BucklingStatus::no_closed_form} : closed;
   }
-  return found(factor, m, n);
+  const int least = std::max(1, options.ritz_terms);
+  int along_a = std::max(least, 2 * closed.m + 4);
+  int along_b = std::max(least, 2 * closed.n + 4);
+  const int cap = std::min(options.max_terms, MAX_RITZ_TERMS);
+  if (along_a > cap / along_b) return {BucklingStatus::beyond_reach};
+  const double tolerance = options.tolerance;
+  double previous = 0;
+  bool has_previous = false;
+  Buckling out;
+  for (;;) {
+    double factor = 0;
+    int m = 0, n = 0;
+    if (!ritz_smallest_factor(d, plate, loads, options.basis, along_a, along_b, factor, m, n)) {
+      return {BucklingStatus::no_buckling};
+    }
+    double change = 0;
+    if (has_previous) change = std::abs(previous - factor) / factor;
+    if (closed.status == BucklingStatus::ok && double(closed.factor) < factor) {
+      factor = closed.factor;
+      m = closed.m;
+      n = closed.n;
+    }
+    out = found(factor, m, n);
+    if (out.status != BucklingStatus::ok) return out;
+    out.terms = along_a * along_b;
+    out.change = static_cast<float>(change);
+    if (has_previous && change <= tolerance) return out;
+    // A millionth for the rounding of the eigensolutions, far above it.
+    if (factor < options.below * (1 - 1e-6)) {
+      out.status = BucklingStatus::not_converged;
+      return out;
+    }
+    previous = factor;
+    has_previous = true;
+    const int next_a = along_a + std::max(2, along_a / 2);
+    const int next_b = along_b + std::max(2, along_b / 2);
+    if (next_a > cap / next_b) {
+      out.status = BucklingStatus::not_converged;
+      return out;
+    }
+    along_a = next_a;
+    along_b = next_b;
+  }
 }
 
 }  // namespace quarven

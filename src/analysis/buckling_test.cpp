@@ -8,6 +8,7 @@
 #include <random>
 
 #include "analysis/analysis.h"
+#include "analysis/buckling_ritz.h"
 #include "support/laminate_fixture.h"
 
 namespace quarven {
@@ -75,7 +76,7 @@ TEST(OrthotropicBuckling, WithoutCompressionOrWithBadInput) {
   } cases[] = {
       {"no load", kIsotropic, {1, 1}, {0, 0, 0}, BucklingStatus::no_buckling},
       {"tension both ways", kIsotropic, {1, 1}, {2, 1, 0}, BucklingStatus::no_buckling},
-      {"shear alone", kIsotropic, {1, 1}, {0, 0, -3}, BucklingStatus::no_buckling, true},
+      {"shear alone", kIsotropic, {1, 1}, {0, 0, -3}, BucklingStatus::no_closed_form, true},
       {"a load too small for a float factor",
        kIsotropic,
        {1, 1},
@@ -102,8 +103,9 @@ TEST(OrthotropicBuckling, WithoutCompressionOrWithBadInput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (BucklingMethod method : {BucklingMethod::orthotropic, BucklingMethod::ritz}) {
-      if (c.closed_form_only && method == BucklingMethod::ritz) continue;
+    for (BucklingMethod method :
+         {BucklingMethod::orthotropic, BucklingMethod::ritz, BucklingMethod::automatic}) {
+      if (c.closed_form_only && method != BucklingMethod::orthotropic) continue;
       const Buckling b = plate_buckling(c.d, c.plate, c.loads, {method});
       EXPECT_EQ(b.status, c.status);
       EXPECT_EQ(b.factor, 0.0f);
@@ -190,15 +192,31 @@ TEST(RitzBuckling, AgreesWithTheClosedFormWithoutCoupling) {
       // Many half-waves along a long plate: the series grows to hold them.
       {"a = 20 b", kIsotropic, {20, 1}, {-1, 0, 0}},
   };
+  // Every method gives the closed form's digits here; each series, solved
+  // on its own, comes to it: the sines exactly (each term is one of its
+  // modes), the polynomials from above.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Buckling closed = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::orthotropic});
-    const Buckling ritz = plate_buckling(c.d, c.plate, c.loads, {BucklingMethod::ritz});
     ASSERT_EQ(closed.status, BucklingStatus::ok);
-    ASSERT_EQ(ritz.status, BucklingStatus::ok);
-    EXPECT_NEAR(ritz.factor, closed.factor, 1e-6 * closed.factor);
-    EXPECT_EQ(ritz.m, closed.m);
-    EXPECT_EQ(ritz.n, closed.n);
+    for (BucklingMethod method : {BucklingMethod::ritz, BucklingMethod::automatic}) {
+      const Buckling same = plate_buckling(c.d, c.plate, c.loads, {method});
+      EXPECT_EQ(same.status, BucklingStatus::ok);
+      EXPECT_EQ(same.factor, closed.factor);
+      EXPECT_EQ(same.terms, 0);
+    }
+    const int along_a = std::max(12, 2 * closed.m + 4), along_b = std::max(12, 2 * closed.n + 4);
+    for (RitzBasis basis : {RitzBasis::sine, RitzBasis::polynomial}) {
+      double factor = 0;
+      int m = 0, n = 0;
+      ASSERT_TRUE(
+          ritz_smallest_factor(c.d, c.plate, c.loads, basis, along_a, along_b, factor, m, n));
+      const double tolerance = basis == RitzBasis::sine ? 1e-6 : 1e-4;
+      EXPECT_GE(factor, closed.factor * (1 - 1e-6));
+      EXPECT_LE(factor, closed.factor * (1 + tolerance));
+      EXPECT_EQ(m, closed.m);
+      EXPECT_EQ(n, closed.n);
+    }
   }
 }
 
@@ -221,6 +239,19 @@ TEST(RitzBuckling, ShearOfAnIsotropicSquarePlate) {
   const Buckling coarse = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 6});
   const Buckling fine = plate_buckling(kIsotropic, {1, 1}, {0, 0, -1}, {BucklingMethod::ritz, 16});
   EXPECT_LT(fine.factor, coarse.factor);
+  // Longer plates against the classical k = 5.35 + 4 (b/a)^2 for a >= b
+  // (Timoshenko and Gere, Theory of Elastic Stability, 2nd ed., 1961,
+  // section 9.7; the fit is within a few per cent of the exact values, which
+  // Stein and Neff, NACA TN 1222, 1947, put at 9.34 for the square plate and
+  // 6.55 for a = 2 b).
+  for (const float a : {1.5f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(a);
+    const Buckling b = plate_buckling(kIsotropic, {a, 1}, {0, 0, 1});
+    ASSERT_EQ(b.status, BucklingStatus::ok);
+    const double classical = 5.35 + 4 / (double(a) * a);
+    EXPECT_NEAR(b.factor / kPiSquared, classical, 0.035 * classical);
+  }
+  EXPECT_NEAR(plate_buckling(kIsotropic, {2, 1}, {0, 0, -1}).factor / kPiSquared, 6.55, 0.005);
   // No load, or tension alone, does not buckle it.
   EXPECT_EQ(plate_buckling(kIsotropic, {1, 1}, {0, 0, 0}, {BucklingMethod::ritz}).status,
             BucklingStatus::no_buckling);
@@ -238,9 +269,14 @@ TEST(RitzBuckling, AngledPliesMakeTheClosedFormUnconservative) {
   const InPlaneLoads loads{-1, 0, 0};
   const Buckling closed = plate_buckling(d, plate, loads, {BucklingMethod::orthotropic});
   const Buckling ritz = plate_buckling(d, plate, loads, {BucklingMethod::ritz});
-  ASSERT_EQ(closed.status, BucklingStatus::ok);
+  ASSERT_EQ(closed.status, BucklingStatus::approximate);
+  EXPECT_EQ(buckling_status_text(closed.status), "approximate: D16, D26, Nxy left out");
   ASSERT_EQ(ritz.status, BucklingStatus::ok);
   EXPECT_GT(closed.factor, 1.2f * ritz.factor);
+  // auto is the Ritz solution here.
+  const Buckling automatic = plate_buckling(d, plate, loads);
+  EXPECT_EQ(automatic.factor, ritz.factor);
+  EXPECT_GT(automatic.terms, 0);
   // With the sign of the angles reversed the bending-twisting coupling
   // changes sign and the plate buckles at the same load: the mode mirrors.
   const Buckling mirrored =
@@ -251,6 +287,63 @@ TEST(RitzBuckling, AngledPliesMakeTheClosedFormUnconservative) {
   const Buckling plus = plate_buckling(d, plate, {0, 0, 1}, {BucklingMethod::ritz});
   const Buckling minus = plate_buckling(d, plate, {0, 0, -1}, {BucklingMethod::ritz});
   EXPECT_GT(std::max(plus.factor, minus.factor), 1.5f * std::min(plus.factor, minus.factor));
+}
+
+// [45/-45]s, 200 mm square, Nxx = -1: the polynomial series at 32 and 40
+// terms a side gives 0.753491 and 0.753412; its error falls as N^-2 there,
+// so the limit is 0.75327 (Richardson). The double sine series creeps down
+// from above (0.78159 at 12 x 12, 0.76386 at 40 x 40). The default solution
+// stops within its tolerance of that limit, never below it; a tolerance the
+// cap cannot meet says so, with the last factor.
+TEST(RitzBuckling, ConvergesToTheLimitOfBothSeries) {
+  const BendingStiffness d = laminate_d({45, -45});
+  const Plate plate{200, 200};
+  const InPlaneLoads loads{-1, 0, 0};
+  constexpr double limit = 0.75327;
+  const Buckling b = plate_buckling(d, plate, loads);
+  ASSERT_EQ(b.status, BucklingStatus::ok);
+  EXPECT_LE(b.change, DEFAULT_BUCKLING_TOLERANCE);
+  EXPECT_GT(b.factor, limit);
+  EXPECT_LT(b.factor, limit * (1 + DEFAULT_BUCKLING_TOLERANCE));
+  EXPECT_GT(b.terms, 0);
+  double sine = 0;
+  int m = 0, n = 0;
+  ASSERT_TRUE(ritz_smallest_factor(d, plate, loads, RitzBasis::sine, 24, 24, sine, m, n));
+  EXPECT_NEAR(sine, 0.769493, 1e-6);
+  EXPECT_GT(sine, b.factor);
+  // A tighter tolerance comes nearer, with more terms.
+  BucklingOptions tight;
+  tight.tolerance = 0.001f;
+  const Buckling closer = plate_buckling(d, plate, loads, tight);
+  ASSERT_EQ(closer.status, BucklingStatus::ok);
+  EXPECT_LT(closer.factor, b.factor);
+  EXPECT_GT(closer.factor, limit);
+  EXPECT_GT(closer.terms, b.terms);
+  BucklingOptions capped;
+  capped.tolerance = 1e-6f;
+  capped.max_terms = 400;
+  const Buckling short_of = plate_buckling(d, plate, loads, capped);
+  EXPECT_EQ(short_of.status, BucklingStatus::not_converged);
+  EXPECT_EQ(buckling_status_text(short_of.status), "not converged");
+  EXPECT_GT(short_of.change, 1e-6f);
+  EXPECT_LE(short_of.terms, 400);
+  EXPECT_GT(short_of.factor, limit);
+}
+
+// A plate twice as wide as long under Nyy buckles with one half-wave along
+// it and two across: by hand, for an isotropic plate of a = 1, b = 2,
+// lambda(1, n) = pi^2 (1 + n^2/4)^2 / (n^2/4) is 6.25 pi^2 at n = 1,
+// 4 pi^2 at n = 2 and 4.69 pi^2 at n = 3. With a little D16 and D26 the
+// Ritz series, sized along each side by its own half-waves, keeps n > m
+// and comes in just below the closed form.
+TEST(RitzBuckling, ModeWithMoreHalfWavesAcross) {
+  const BendingStiffness d{1, 0.3f, 0.05f, 1, 0.05f, 0.35f};
+  const Buckling b = plate_buckling(d, {1, 2}, {0, -1, 0});
+  ASSERT_EQ(b.status, BucklingStatus::ok);
+  EXPECT_EQ(b.m, 1);
+  EXPECT_EQ(b.n, 2);
+  EXPECT_LT(b.factor, 4 * kPiSquared);
+  EXPECT_GT(b.factor, 0.95 * 4 * kPiSquared);
 }
 
 TEST(RitzBuckling, ThePlateSeenAcrossBucklesAlike) {
@@ -289,6 +382,9 @@ TEST(Buckling, MethodNamesAndStiffnessFromAbd) {
   for (int i = 1; i <= 6; ++i) {
     for (int j = 1; j <= 6; ++j) abd(i, j) = static_cast<float>(10 * i + j);
   }
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 4; j <= 6; ++j) abd(i, j) = abd(j, i) = 0;
+  }
   const BendingStiffness d = bending_stiffness(abd);
   EXPECT_EQ(d.d11, 44);
   EXPECT_EQ(d.d12, 45);
@@ -296,6 +392,53 @@ TEST(Buckling, MethodNamesAndStiffnessFromAbd) {
   EXPECT_EQ(d.d22, 55);
   EXPECT_EQ(d.d26, 56);
   EXPECT_EQ(d.d66, 66);
+  EXPECT_FALSE(d.reduced);
+}
+
+// D* = D - B A^-1 B by hand: A = diag(2, 4, 5), B with B11 = 2, B26 = 2,
+// D = 10 I: B' A^-1 B has (1,1) = 2 * 2 / 2 = 2, (2,2) = 0, (6,6) = 2 * 2 / 4
+// = 1 (B26 = B62 through A22), (2,6) = 0.
+TEST(Buckling, ReducedBendingStiffnessOfACoupledLaminate) {
+  Matrix1<float, 6, 6> abd;
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) abd(i, j) = 0;
+  }
+  abd(1, 1) = 2;
+  abd(2, 2) = 4;
+  abd(3, 3) = 5;
+  abd(1, 4) = abd(4, 1) = 2;
+  abd(2, 6) = abd(6, 2) = 2;
+  for (int i = 4; i <= 6; ++i) abd(i, i) = 10;
+  const BendingStiffness d = bending_stiffness(abd);
+  EXPECT_TRUE(d.reduced);
+  EXPECT_EQ(d.d11, 8);
+  EXPECT_EQ(d.d22, 10);
+  EXPECT_EQ(d.d66, 9);
+  EXPECT_EQ(d.d12, 0);
+  EXPECT_EQ(d.d16, 0);
+  EXPECT_EQ(d.d26, 0);
+}
+
+// A symmetric laminate bends with its [D] (the digits of the closed form
+// unchanged); the same plies unsymmetric bend with a lower D* and buckle
+// lower than their [D] alone would say.
+TEST(Buckling, CouplingLowersTheFactor) {
+  const BendingStiffness symmetric = laminate_d({0, 90});
+  EXPECT_FALSE(symmetric.reduced);
+  testing::LaminateBuilder builder;
+  builder.plies(builder.material(testing::carbon_epoxy()), {0, 0, 90, 90});
+  auto p = builder.build();
+  prepare_laminate(*p);
+  const BendingStiffness reduced = bending_stiffness(p->abd);
+  ASSERT_TRUE(reduced.reduced);
+  const BendingStiffness plain{p->abd(4, 4), p->abd(4, 5), p->abd(4, 6),
+                               p->abd(5, 5), p->abd(5, 6), p->abd(6, 6)};
+  EXPECT_LT(reduced.d11, plain.d11);
+  EXPECT_LT(reduced.d22, plain.d22);
+  const Buckling with = plate_buckling(reduced, {200, 200}, {-1, 0, 0});
+  const Buckling without = plate_buckling(plain, {200, 200}, {-1, 0, 0});
+  ASSERT_EQ(with.status, BucklingStatus::ok);
+  EXPECT_LT(with.factor, 0.9f * without.factor);
 }
 
 }  // namespace

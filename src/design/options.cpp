@@ -34,7 +34,8 @@ constexpr const char* kClosing =
 
 // The options as the user gives them, before their values are read.
 struct Given {
-  std::string output, property, strengths, material, criterion, required, plate, buckling, strength,
+  std::string output, property, strengths, material, criterion, required, plate, buckling,
+      buckling_tolerance, strength,
       degradation, plies, top, family, angles, blocks, layups, min_share, max_run, step, part,
       threads, csv_format;
   bool count = false, no_pruning = false, no_symmetry = false, no_balance = false, merge = false,
@@ -45,7 +46,7 @@ struct Given {
 // The search's options: meaningless with --merge, which only gathers results.
 constexpr const char* kSearchOptions[] = {
     "--property", "--strengths",   "--material",    "--criterion", "--required", "--plate",
-    "--buckling", "--strength",    "--degradation", "--plies",     "--count",    "--no-pruning",
+    "--buckling", "--buckling-tolerance", "--strength",    "--degradation", "--plies",     "--count",    "--no-pruning",
     "--angles",   "--no-symmetry", "--no-balance",  "--min-share", "--max-run",  "--step",
     "--blocks",   "--layups",      "--part",        "-j"};
 
@@ -60,7 +61,13 @@ void declare(CommandLine& line, Given& g) {
       .value("--required", "F", "the factor every case must reach (default: 1)", g.required)
       .value("--plate", "A,B", "check buckling too: a simply supported plate A along x, B along y",
              g.plate)
-      .value("--buckling", "M", "orthotropic (default) or ritz (slower); needs --plate", g.buckling)
+      .value("--buckling", "M",
+             "auto (default: the closed form where exact, else ritz),\n"
+             "ritz or orthotropic (closed form, may overstate); needs --plate",
+             g.buckling)
+      .value("--buckling-tolerance", "T",
+             "the Ritz factor's largest last relative change (default: 0.005)",
+             g.buckling_tolerance)
       .value("--strength", "S", "rank by the first-ply (default) or last-ply factor", g.strength)
       .value("--degradation", "D",
              "last-ply: the discount of a failed ply's stiffness\n(default: 1e-6)", g.degradation)
@@ -112,6 +119,7 @@ void declare(CommandLine& line, Given& g) {
       .only_with("--step", "--family", {"dd"}, "quad")
       .only_with("--layups", "--family", {"list"}, "quad")
       .needs("--buckling", "--plate")
+      .needs("--buckling-tolerance", "--plate")
       .only_with("--degradation", "--strength", {"last-ply"});
   for (const char* search : kSearchOptions) line.excludes("--merge", search);
 }
@@ -207,7 +215,7 @@ std::vector<std::string> case_columns() {
     // (--plate gives it) or last-ply choice (--strength).
     if (column == Input::layup || column == Input::envelope || column == Input::plate_a ||
         column == Input::plate_b || column == Input::buckling || column == Input::analysis ||
-        column == Input::degradation) {
+        column == Input::degradation || column == Input::buckling_tolerance) {
       continue;
     }
     names.emplace_back(tables::input_column_name(column));
@@ -280,8 +288,14 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
   }
   if (given("--buckling", g.buckling)) {
     const std::optional<BucklingMethod> method = buckling_method_named(v);
-    if (!method) return refuse("is not orthotropic or ritz");
+    if (!method) return refuse("is not auto, ritz or orthotropic");
     o.settings.buckling_method = *method;
+  }
+  if (given("--buckling-tolerance", g.buckling_tolerance)) {
+    if (!read_real(v, o.settings.buckling_tolerance) ||
+        !(o.settings.buckling_tolerance >= 1e-6f && o.settings.buckling_tolerance < 1)) {
+      return refuse("needs a fraction from 1e-6 to below 1 such as 0.005");
+    }
   }
   if (given("--strength", g.strength)) {
     if (v != "first-ply" && v != "last-ply") return refuse("needs first-ply or last-ply");

@@ -40,6 +40,7 @@ int closing_line(const std::vector<std::string>& names,
                  const std::vector<std::vector<std::string>>& rows, CsvDialect dialect,
                  std::ostream& err) {
   auto at = [&names](DesignColumn column) { return design_column_index(names, column).value(); };
+  const std::optional<size_t> check = design_column_index(names, DesignColumn::critical_check);
   const size_t meets = at(DesignColumn::meets), thickness = at(DesignColumn::thickness),
                layup = at(DesignColumn::layup), factor = at(DesignColumn::load_factor),
                critical = at(DesignColumn::critical_case), plies = at(DesignColumn::plies);
@@ -61,8 +62,10 @@ int closing_line(const std::vector<std::string>& names,
   const auto& r = *lightest;
   err << kName << "lightest laminate that meets the required factor: " << r[layup] << " ("
       << r[plies] << " plies, thickness " << r[thickness] << "), load factor "
-      << (r[factor].empty() ? "none (no ply fails)" : r[factor]) << ", critical case "
-      << r[critical] << '\n';
+      << (!r[factor].empty()                 ? r[factor]
+          : check && r[*check] == "buckling" ? "none (the plate does not buckle)"
+                                             : "none (no ply fails)")
+      << ", critical case " << r[critical] << '\n';
   return 0;
 }
 

@@ -93,6 +93,7 @@ float Evaluator::evaluate(float threshold, int& critical) {
   }
   float smallest = kInfinity;
   critical = -1;
+  deferred_.clear();
   int residual_t = -1, residual_m = -1;
   for (size_t o = 0; o < order_.size(); ++o) {
     const int i = order_[o];
@@ -100,8 +101,15 @@ float Evaluator::evaluate(float threshold, int& critical) {
     const int t = c_.temperature_of[static_cast<size_t>(i)];
     const int m = c_.moisture_of[static_cast<size_t>(i)];
     if (checks_buckling(c_, lc)) {
+      // A Ritz solution waits for the cheaper cases, which may cut the
+      // laminate short; its closed-form bound may cut it now.
+      const std::optional<float> bound = buckling_bound(c_, lc, p.abd);
+      if (bound && !(*bound < threshold)) {
+        deferred_.push_back(i);
+      }
       Buckling buckling;
-      const float key = buckling_key(c_, lc, p.abd, buckling);
+      const float key = bound ? (*bound < threshold ? *bound : kInfinity)
+                              : buckling_key(c_, lc, p.abd, buckling, threshold);
       if (key < smallest || (key == smallest && i < critical)) {
         smallest = key;
         critical = i;
@@ -144,6 +152,16 @@ float Evaluator::evaluate(float threshold, int& critical) {
                   order_.begin() + static_cast<long>(o) + 1);
       return smallest;
     }
+  }
+  for (const int i : deferred_) {
+    Buckling buckling;
+    const float key =
+        buckling_key(c_, c_.cases[static_cast<size_t>(i)], p.abd, buckling, threshold);
+    if (key < smallest || (key == smallest && i < critical)) {
+      smallest = key;
+      critical = i;
+    }
+    if (smallest < threshold) return smallest;
   }
   return smallest;
 }

@@ -45,6 +45,7 @@ class Evaluator {
   std::vector<Resultants> expansion_;
   std::vector<Resultants> thermal_, moisture_;
   std::vector<int> order_;
+  std::vector<int> deferred_;  // the cases whose Ritz solution waits
 };
 
 }  // namespace quarven::search

@@ -68,7 +68,7 @@ Key library_key(const std::vector<LayupPly>& plies, const std::vector<LoadCase>&
     if (c.check_buckling) {
       const Buckling b = plate_buckling(bending_stiffness(s.state->abd), plate,
                                         {c.loads(1), c.loads(2), c.loads(3)}, {method});
-      const float k = b.status == BucklingStatus::ok ? b.factor : kInf;
+      const float k = has_factor(b.status) ? b.factor : kInf;
       if (k < key.value) key = {k, true};
     }
   }
@@ -82,11 +82,12 @@ TEST(DesignSearchWithPlate, FindsWhatAnalysingEveryLaminateFinds) {
                                        plate_case("buckling", -100, -12.5f, 0, false, true),
                                        plate_case("shear", 0, 0, 30, true, true)};
   const Plate plate{500, 125};
-  for (BucklingMethod method : {BucklingMethod::orthotropic, BucklingMethod::ritz}) {
+  for (BucklingMethod method :
+       {BucklingMethod::orthotropic, BucklingMethod::ritz, BucklingMethod::automatic}) {
     SCOPED_TRACE(std::string(buckling_method_name(method)));
     Family f;
     f.min_plies = 8;
-    f.max_plies = method == BucklingMethod::ritz ? 8 : 12;
+    f.max_plies = method == BucklingMethod::orthotropic ? 12 : 8;
     f.min_share = 0;
     f.max_run = 0;
     Settings settings;
@@ -149,6 +150,62 @@ TEST(DesignSearchWithPlate, FindsWhatAnalysingEveryLaminateFinds) {
       EXPECT_TRUE(buckling_critical);
       EXPECT_TRUE(strength_critical);
     }
+  }
+}
+
+// The search works the Ritz solution out only for stacks whose closed form
+// reaches the K-th best so far, and stops a series that falls below it: its
+// best are those of the search that works out every stack in full, bit for
+// bit, under compression with shear of both signs and shear alone.
+TEST(DesignSearchWithPlate, PrunedRitzRankingIsTheFullRanking) {
+  const std::vector<LoadCase> cases = {
+      plate_case("compression and shear", -400, 0, 150, true, true),
+      plate_case("shear", 0, 0, -250, false, true)};
+  Family f;
+  f.min_plies = 8;
+  f.max_plies = 10;
+  f.min_share = 0;
+  f.max_run = 0;
+  Settings settings;
+  settings.top = 4;
+  settings.threads = 2;
+  settings.plate = Plate{500, 250};
+  settings.buckling_method = BucklingMethod::automatic;
+  const SearchResult pruned = run_search(f, carbon(), cases, settings);
+  settings.prune = false;
+  const SearchResult full = run_search(f, carbon(), cases, settings);
+  ASSERT_EQ(pruned.designs.size(), full.designs.size());
+  ASSERT_FALSE(pruned.designs.empty());
+  for (size_t i = 0; i < full.designs.size(); ++i) {
+    const Design &a = pruned.designs[i], &b = full.designs[i];
+    EXPECT_EQ(a.code, b.code);
+    EXPECT_EQ(a.searched_key, b.searched_key) << a.code;
+    EXPECT_EQ(a.load_factor, b.load_factor) << a.code;
+    EXPECT_EQ(a.buckling_critical, b.buckling_critical) << a.code;
+  }
+}
+
+// Where the closed form is exact (cross-ply stacks under Nxx and Nyy) the
+// default search ranks by its digits: the same best as the closed form's.
+TEST(DesignSearchWithPlate, AutoIsTheClosedFormWhereItIsExact) {
+  const std::vector<LoadCase> cases = {plate_case("buckling", -100, -12.5f, 0, false, true)};
+  Family f;
+  f.min_plies = 8;
+  f.max_plies = 12;
+  f.min_share = 0;
+  f.max_run = 0;
+  f.angles = {0, 90};
+  Settings settings;
+  settings.top = 3;
+  settings.plate = Plate{500, 125};
+  const SearchResult automatic = run_search(f, carbon(), cases, settings);
+  settings.buckling_method = BucklingMethod::orthotropic;
+  const SearchResult closed = run_search(f, carbon(), cases, settings);
+  ASSERT_EQ(automatic.designs.size(), closed.designs.size());
+  ASSERT_FALSE(closed.designs.empty());
+  for (size_t i = 0; i < closed.designs.size(); ++i) {
+    EXPECT_EQ(automatic.designs[i].code, closed.designs[i].code);
+    EXPECT_EQ(automatic.designs[i].load_factor, closed.designs[i].load_factor);
   }
 }
 

@@ -45,7 +45,7 @@ struct Context {
   std::vector<float> thickness;
   // The plate of the buckling check, when given, and its method.
   std::optional<Plate> plate;
-  BucklingMethod buckling_method = BucklingMethod::orthotropic;
+  BucklingMethod buckling_method = BucklingMethod::automatic;
   // blocks: each block as kind numbers, and whether the blocks make a
   // sequence of exactly i plies (index i).
   std::vector<Stack> blocks;
@@ -53,6 +53,7 @@ struct Context {
   // Ranked by the last-ply factor, with this ply discount (Settings).
   bool last_ply = false;
   float degradation = 1.0E-6f;
+  float buckling_tolerance = DEFAULT_BUCKLING_TOLERANCE;  // of the Ritz solution
 };
 
 // The record's materials, for laminates of any ply count (never mirrored).

@@ -104,10 +104,22 @@ std::string design_status(const Design& d, const std::vector<LoadCase>& cases) {
            cases[static_cast<size_t>(d.critical_case)].name;
   }
   if (d.no_failure_cases.empty()) return std::string(outcome_status(Outcome::failure));
-  std::string text = std::string(outcome_status(Outcome::no_failure)) + " in ";
-  for (size_t i = 0; i < d.no_failure_cases.size(); ++i) {
-    if (i > 0) text += "; ";
-    text += cases[static_cast<size_t>(d.no_failure_cases[i])].name;
+  // The cases checked for strength first, then those checked for buckling
+  // alone: a plate that does not buckle is not "no failure" of its plies.
+  std::string text;
+  for (const bool buckling_only : {false, true}) {
+    bool first = true;
+    for (const int i : d.no_failure_cases) {
+      const LoadCase& lc = cases[static_cast<size_t>(i)];
+      if ((lc.check_buckling && !lc.check_strength) != buckling_only) continue;
+      if (!text.empty()) text += "; ";
+      if (first) {
+        text += buckling_only ? "no buckling in "
+                              : std::string(outcome_status(Outcome::no_failure)) + " in ";
+      }
+      first = false;
+      text += lc.name;
+    }
   }
   return text;
 }

@@ -39,6 +39,7 @@ void check_cases(const Family& family, const Materials& materials,
             settings.buckling_method,
             {},
             {}};
+  c.buckling_tolerance = settings.buckling_tolerance;
   report(c,
          family.kind == FamilyKind::list ? family.layups.front()
                                          : std::vector<LayupPly>{{family.material, 0}},
@@ -64,6 +65,7 @@ SearchResult run_search(const Family& family, const Materials& materials,
             {}};
   c.last_ply = settings.last_ply;
   c.degradation = settings.degradation;
+  c.buckling_tolerance = settings.buckling_tolerance;
   index_changes(c);
   SearchResult result;
   // Stacks of one composition share their membrane stiffness, not their

@@ -67,7 +67,8 @@ struct Settings {
   // cases that check buckling: a laminate's factor is then the smallest of
   // its strength and buckling factors.
   std::optional<Plate> plate;
-  BucklingMethod buckling_method = BucklingMethod::orthotropic;
+  BucklingMethod buckling_method = BucklingMethod::automatic;
+  float buckling_tolerance = DEFAULT_BUCKLING_TOLERANCE;  // of the Ritz solution
   // Rank by the last-ply factor (ply discount by `degradation`) instead of
   // the first-ply factor: the load factor and critical ply and mode of a
   // design are then those of its last event.

@@ -352,7 +352,8 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
     std::string plate_error;
     if (!read_plate_request(reader.number(Input::plate_a, "plate_a"),
                             reader.number(Input::plate_b, "plate_b"), reader.field(Input::buckling),
-                            plate, plate_error)) {
+                            reader.number(Input::buckling_tolerance, "buckling_tolerance"), plate,
+                            plate_error)) {
       throw RowError{plate_error};
     }
     // The plate buckles under the row's in-plane loads, whichever analysis

@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "plate_a",
     "plate_b",
     "buckling",
+    "buckling_tolerance",
     "analysis",
     "degradation",
     CRITERION_PARAMETER_NAMES[0],

@@ -29,6 +29,7 @@ enum class Input {
   plate_a,  // the plate's buckling (tables/row_buckling.h)
   plate_b,
   buckling,
+  buckling_tolerance,
   analysis,     // first-ply or last-ply
   degradation,  // the ply discount of a last-ply row
   // The criteria's parameters, in the order of CRITERION_PARAMETER_NAMES.

@@ -416,29 +416,34 @@ TEST(Batch, PlateColumnsAddTheBucklingColumnsAndTheirErrors) {
   const std::vector<std::string> records = split_records(run.output);
   ASSERT_EQ(records.size(), 12u);
   EXPECT_EQ(records[0], "layup,Nxx,Nyy,Nxy,plate_a,plate_b,buckling,envelope," + kResultHeader +
-                            ",buckling_factor,buckling_m,buckling_n,buckling_status");
-  // The last five fields: status and the four buckling columns.
+                            ",buckling_factor,buckling_m,buckling_n,buckling_status,buckling_terms,"
+                            "buckling_change");
+  // From the status on: the status and the six buckling columns.
   std::vector<std::string> tails;
   for (size_t i = 1; i < records.size(); ++i) {
-    size_t at = records[i].size();
-    for (int commas = 0; commas < 5; ++commas) at = records[i].rfind(',', at - 1);
-    tails.push_back(records[i].substr(at + 1));
+    size_t at = 0;
+    for (int commas = 0; commas < 26; ++commas) at = records[i].find(',', at) + 1;
+    tails.push_back(records[i].substr(at));
   }
   const std::vector<std::string> expected = {
-      "ok,10.1763735,2,1,ok",
-      "ok,0.9877689,1,1,ok",
-      // D16 and D26 lower the load the closed form gives by a fifth.
-      "ok,0.7815885,1,1,ok",
-      // Shear alone buckles the plate only in the Ritz series.
-      "ok,0.98524046,1,1,ok",
-      "ok,,,,no buckling",
-      "ok,,,,",
-      // An envelope row buckles under the loads it gives.
-      "ok,2.3299582,1,1,ok",
-      "error: plate_b: missing (plate_a is given),,,,",
-      "error: plate_a: not a positive length,,,,",
-      "error: buckling: no plate (plate_a and plate_b empty),,,,",
-      "error: buckling: 'euler' is not orthotropic or ritz,,,,",
+      // By default the Ritz solution where D16, D26 are not zero: its terms
+      // and the last change of its factor.
+      "ok,9.773071,2,1,ok,144,8.3548315e-05",
+      // The closed form, named, says it leaves them out.
+      "ok,0.9877689,1,1,\"approximate: D16, D26, Nxy left out\",,",
+      // D16 and D26 lower the load the closed form gives by a quarter.
+      "ok,0.7548539,1,1,ok,144,0.0025038228",
+      // Shear alone buckles the plate.
+      "ok,0.9567655,1,1,ok,144,0.0021393443",
+      "ok,,,,no buckling,,",
+      "ok,,,,,,",
+      // An envelope row buckles under the loads it gives (the closed form,
+      // exact for a cross-ply laminate under Nxx alone).
+      "ok,2.3299582,1,1,ok,,",
+      "error: plate_b: missing (plate_a is given),,,,,,",
+      "error: plate_a: not a positive length,,,,,,",
+      "error: buckling: no plate (plate_a and plate_b empty),,,,,,",
+      "\"error: buckling: 'euler' is not auto, ritz or orthotropic\",,,,,,",
   };
   EXPECT_EQ(tails, expected);
   // A table without a plate column keeps its columns as they were.

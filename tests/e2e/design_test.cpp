@@ -239,6 +239,20 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
   EXPECT_EQ(split_records(plain.output)[0],
             "plies,rank,layup,thickness,load_factor,critical_case,critical_ply,failure_mode,"
             "meets,status");
+  // A case checked for buckling alone under tension does not buckle: said
+  // as such, not as a ply that does not fail.
+  folder.write_file("pull.csv", "name,Nxx,check\nstrong,100,strength\npull,100,buckling\n");
+  const RunResult pull = run_design(folder, {"pull.csv", "--plate", "500,250", "--plies", "8"});
+  ASSERT_EQ(pull.exit_status, 0) << pull.errors;
+  EXPECT_EQ(fields(split_records(pull.output)[1]).back(), "no buckling in pull");
+  folder.write_file("pull_only.csv", "name,Nxx,check\npull,100,buckling\n");
+  const RunResult alone =
+      run_design(folder, {"pull_only.csv", "--plate", "500,250", "--plies", "8"});
+  ASSERT_EQ(alone.exit_status, 0) << alone.errors;
+  EXPECT_EQ(fields(split_records(alone.output)[1]).back(), "no buckling in pull");
+  EXPECT_NE(alone.errors.find("load factor none (the plate does not buckle), critical case pull"),
+            std::string::npos)
+      << alone.errors;
   folder.write_file("only.csv", "name,Nxx,check\nb,-1,buckling\n");
   folder.write_file("odd.csv", "name,Nxx,check\nb,-1,stiffness\n");
   const std::pair<std::vector<std::string>, std::string> refusals[] = {
@@ -249,7 +263,7 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
        "quarven-design: --plate 1,0: needs the plate's two sides A,B, both positive, such as "
        "500,125\n"},
       {{"odd.csv", "--plate", "1,1", "--buckling", "euler"},
-       "quarven-design: --buckling euler: is not orthotropic or ritz\n"},
+       "quarven-design: --buckling euler: is not auto, ritz or orthotropic\n"},
       {{"odd.csv", "--plate", "1,1", "--strength", "last-ply"},
        "quarven-design: --strength last-ply ranks by strength alone: it does not take --plate\n"},
   };
