@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "numeric/single_precision.h"
 
 namespace quarven {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"

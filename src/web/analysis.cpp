@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"

@@ -1,4 +1,4 @@
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 
 #include <cmath>
 
