@@ -448,5 +448,25 @@ TEST(LastPlyFailure, StartsWhereFirstPlyFailureDoesUnderZeroStressComponents) {
   EXPECT_GT(without_load, 0);
 }
 
+TEST(LastPlyFailure, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
+  for (int criterion : kCriteria) {
+    SCOPED_TRACE(criterion);
+    auto unit = laminate({0, 90, 90, 0}, criterion, nxx(-1), true);
+    auto large = laminate({0, 90, 90, 0}, criterion, nxx(std::ldexp(-1.0f, 83)), true);
+    const auto a = solve_last_ply_failure(*unit);
+    const auto b = solve_last_ply_failure(*large);
+    ASSERT_EQ(a->outcome, Outcome::failure);
+    ASSERT_EQ(b->outcome, Outcome::failure);
+    ASSERT_EQ(b->event_count, a->event_count);
+    for (int i = 0; i < a->event_count; ++i) {
+      EXPECT_EQ(b->events[i].factor, std::ldexp(a->events[i].factor, -83)) << i;
+      EXPECT_EQ(b->events[i].ply, a->events[i].ply) << i;
+      EXPECT_EQ(b->events[i].before(1), a->events[i].before(1)) << i;
+    }
+    EXPECT_EQ(b->collapsed, a->collapsed);
+    EXPECT_EQ(large->unit_loads(1), std::ldexp(-1.0f, 83));  // the problem as given
+  }
+}
+
 }  // namespace
 }  // namespace quarven

@@ -596,5 +596,24 @@ TEST(Batch, GnuParallelGathersTheSingleRunsTable) {
   EXPECT_TRUE(folder.read_file("gathered.csv") == single.output);
 }
 
+TEST(Batch, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
+  // Tsai-Wu and Tsai-Hill used to find no root and say "no failure" where
+  // maximum stress finds the plies failing at 3.96e-23.
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult run = run_batch(folder, {},
+                                  "layup,Nxx,criterion\n"
+                                  "[0/90]s,-1e25,max-stress\n"
+                                  "[0/90]s,-1e25,tsai-wu\n"
+                                  "[0/90]s,-1e25,tsai-hill\n");
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].substr(0, 46), "[0/90]s,-1e25,max-stress,3.961698e-23,1,FIBER,");
+  EXPECT_EQ(records[2].substr(0, 38), "[0/90]s,-1e25,tsai-wu,5.538527e-23,1,,");
+  EXPECT_EQ(records[3].substr(0, 41), "[0/90]s,-1e25,tsai-hill,3.9750398e-23,1,,");
+  EXPECT_EQ(statuses(run.output), (std::vector<std::string>{"ok", "ok", "ok"}));
+}
+
 }  // namespace
 }  // namespace quarven::e2e
