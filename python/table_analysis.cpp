@@ -170,6 +170,22 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   ResultColumns results;
   results.resize(rows);
   results.enable_last_ply(header[tables::Input::analysis].has_value());
+  // The envelope files the rows ask for, claimed in table order: a row that
+  // asks for an earlier row's file is an error naming that row.
+  std::vector<std::string> refusals;
+  if (header[tables::Input::envelope]) {
+    refusals.resize(rows);
+    tables::RowFileNames names;
+    std::vector<tables::RowCell> fields(columns.size());
+    std::vector<std::string> buffers(columns.size());
+    for (size_t i = 0; i < rows; ++i) {
+      for (size_t c = 0; c < columns.size(); ++c) fields[c] = columns[c].field(i, buffers[c]);
+      const long row = static_cast<long>(i + 1);
+      refusals[i] = names.claim(
+          tables::requested_row_files(std::span<const tables::RowCell>(fields), header, row, false),
+          row);
+    }
+  }
   {
     py::gil_scoped_release free;
     struct Worker {
@@ -193,6 +209,8 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
               w.fields[c] = columns[c].field(i, w.buffers[c]);
             w.analyser->analyse(std::span<const tables::RowCell>(w.fields),
                                 static_cast<long>(i + 1), w.result);
+            if (!refusals.empty() && !refusals[i].empty())
+              tables::refuse_row(w.result, refusals[i]);
             tables::write_row_envelope(folder, w.result);
             results.store(i, w.result.values);
           }

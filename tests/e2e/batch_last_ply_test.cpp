@@ -268,5 +268,38 @@ TEST(BatchLastPly, NoEventsWhereTheLaminateFailsWithoutLoad) {
   EXPECT_EQ(without_load, 1);  // Tsai-Hill's
 }
 
+TEST(BatchLastPly, ARowNeverOverwritesAnEarlierRowsFile) {
+  TempFolder folder;
+  copy_example_files(folder);
+  std::filesystem::create_directory(folder.path() / "evd");
+  std::filesystem::create_directory(folder.path() / "alone");
+  const std::string first = "a,[0/90]s,1,last-ply\n";
+  const RunResult alone =
+      run_batch(folder, {"--events", "alone"}, "name,layup,Nxx,analysis\n" + first);
+  ASSERT_EQ(alone.exit_status, 0) << alone.errors;
+  const RunResult run = run_batch(folder, {"--events", "evd", "-j", "2"},
+                                  "name,layup,Nxx,analysis\n" + first +
+                                      "a,[0/45/-45/90]s,1,last-ply\n"
+                                      "b,[0/90]s,1,first-ply\n"
+                                      "b,[0/90]s,1,last-ply\n"
+                                      "b,[0/90]s,1,last-ply\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "quarven-batch: 2 of 5 rows are errors\n");
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 6u);
+  const char* expected[] = {
+      "ok", "error: name: 'a' is the name of row 1 too: its file a.csv is kept", "ok", "ok",
+      "error: name: 'b' is the name of row 4 too: its file b.csv is kept"};
+  for (size_t i = 0; i < 5; ++i) {
+    const std::vector<std::string> row = fields_of(records[i + 1]);
+    EXPECT_EQ(row[row.size() - 4], expected[i]) << i;
+  }
+  EXPECT_EQ(folder.read_file("evd/a.csv"), folder.read_file("alone/a.csv"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "evd" / "b.csv"));
+  // Without events files the rows write nothing and may share a name.
+  const RunResult plain = run_batch(folder, {}, "name,layup,Nxx,analysis\n" + first + first);
+  EXPECT_EQ(plain.exit_status, 0);
+}
+
 }  // namespace
 }  // namespace quarven::e2e

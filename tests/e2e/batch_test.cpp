@@ -615,5 +615,23 @@ TEST(Batch, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
   EXPECT_EQ(statuses(run.output), (std::vector<std::string>{"ok", "ok", "ok"}));
 }
 
+TEST(Batch, AnEnvelopeRowNeverOverwritesAnEarlierRowsFile) {
+  // A row named by its number and one named "1" ask for the same 1.txt.
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string header = "layup,envelope,name\n";
+  const std::string first = "0/30/-60/90/15,Nxy-Myy,\n";
+  ASSERT_EQ(run_batch(folder, {}, header + first).exit_status, 0);
+  const std::string alone = folder.read_file("1.txt");
+  const RunResult run =
+      run_batch(folder, {"-j", "2"}, header + first + "[0/90]s,Nxx-Nyy,1\n[0/90]s,Nxx-Nyy,\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(statuses(run.output),
+            (std::vector<std::string>{
+                "ok", "error: name: '1' is the name of row 1 too: its file 1.txt is kept", "ok"}));
+  EXPECT_TRUE(folder.read_file("1.txt") == alone);
+  EXPECT_TRUE(folder.has_file("3.txt"));
+}
+
 }  // namespace
 }  // namespace quarven::e2e
