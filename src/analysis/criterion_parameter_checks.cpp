@@ -49,4 +49,16 @@ std::string criterion_parameters_fault(const CriterionParameters& parameters) {
   return {};
 }
 
+std::string strength_parameter_fault(const CriterionParameters& parameters, int criterion,
+                                     const MaterialStrength& strength, int material) {
+  // The bound as the float nearest S/Yt, so that the value S/Yt typed as
+  // text is inside it.
+  if (criterion == PUCK && parameters.p_plus > static_cast<float>(double(strength.sig12_shear) /
+                                                                  strength.sig22_tension)) {
+    return std::string(CRITERION_PARAMETER_NAMES[kPPlus]) + ": above S/Yt of material " +
+           std::to_string(material) + " (mode A would fail below Yt)";
+  }
+  return {};
+}
+
 }  // namespace quarven

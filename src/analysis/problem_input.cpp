@@ -82,6 +82,10 @@ std::string problem_fault(const LaminateProblem& p, int mode) {
           s.sig22_compression > 0 && s.sig12_shear > 0)) {
       return "material " + std::to_string(m) + ": a strength is not a positive number";
     }
+    if (std::string fault = strength_parameter_fault(p.criterion_parameters, p.criterion, s, m);
+        !fault.empty()) {
+      return fault;
+    }
   }
   if (p.ply_count < 1 || p.ply_count > MAX_PLIES) {
     return std::to_string(p.ply_count) + " plies: 1 to " + std::to_string(MAX_PLIES) +

@@ -203,6 +203,16 @@ Analysis analyse_form(const Form& form) {
       }
     }
   }
+  // The parameters within what each material's strengths allow.
+  for (int m = 1; criterion && materials.count && m <= *materials.count; ++m) {
+    const std::optional<MaterialStrength>& strength = materials.strengths[static_cast<size_t>(m)];
+    if (!strength) continue;
+    const std::string fault = strength_parameter_fault(parameters, *criterion, *strength, m);
+    if (fault.empty()) continue;
+    const size_t colon = fault.find(": ");
+    fields.fault(fault.substr(0, colon), fault.substr(colon + 2));
+    break;
+  }
 
   out.faults = std::move(fields.faults());
   if (!out.faults.empty()) {

@@ -633,5 +633,26 @@ TEST(Batch, AnEnvelopeRowNeverOverwritesAnEarlierRowsFile) {
   EXPECT_TRUE(folder.has_file("3.txt"));
 }
 
+TEST(Batch, CriterionParametersOutsideTheirMeaningAreRowErrors) {
+  // The example material: S = 68, Yt = 40.
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult run = run_batch(folder, {},
+                                  "layup,Nxx,criterion,p_plus,p_minus,tsai_wu_f12\n"
+                                  "[90]s,1,puck,5,,\n"
+                                  "[90]s,1,puck,1.7,,\n"
+                                  "[90]s,1,puck,-0.1,,\n"
+                                  "[90]s,1,puck,,0,\n"
+                                  "[90]s,1,tsai-wu,,,1\n"
+                                  "[90]s,1,tsai-wu,5,,\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(
+      statuses(run.output),
+      (std::vector<std::string>{"error: p_plus: above S/Yt of material 1 (mode A would fail "
+                                "below Yt)",
+                                "ok", "error: p_plus: below 0", "error: p_minus: not above 0",
+                                "error: tsai_wu_f12: not between -1 and 1 (both excluded)", "ok"}));
+}
+
 }  // namespace
 }  // namespace quarven::e2e
