@@ -654,5 +654,21 @@ TEST(Batch, CriterionParametersOutsideTheirMeaningAreRowErrors) {
                                 "error: tsai_wu_f12: not between -1 and 1 (both excluded)", "ok"}));
 }
 
+TEST(Batch, AMisspeltColumnIsNamedOnceAndCopiedUnread) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string rows = "[90]s,1,puck,5,a\n[90]s,1,puck,5,b\n";
+  const RunResult run = run_batch(folder, {}, "layup,Nxx,criterion,pplus,remarks\n" + rows);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "standard input: the column 'pplus' is not read: did you mean 'p_plus'?\n");
+  // The default p_plus is used: the digits of a table without the column.
+  const RunResult plain = run_batch(folder, {}, "layup,Nxx,criterion,remarks\n[90]s,1,puck,a\n");
+  const std::vector<std::string> a = split_records(run.output);
+  const std::vector<std::string> b = split_records(plain.output);
+  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(a[1], "[90]s,1,puck,5," + b[1].substr(std::string("[90]s,1,puck,").size()));
+}
+
 }  // namespace
 }  // namespace quarven::e2e
