@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "records/criterion_names.h"
 #include "records/free_form.h"
 #include "tables/table_columns.h"

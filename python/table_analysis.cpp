@@ -66,6 +66,15 @@ class ResultColumnsSink : public tables::RowSink {
   size_t expected_ = 0;
 };
 
+// A column that lies close to a known one is most likely that column
+// misspelt: a warning names the known one (once per table).
+void warn_close_columns(const std::vector<tables::CloseColumn>& close) {
+  for (const tables::CloseColumn& column : close) {
+    const std::string message = tables::close_column_warning(column);
+    if (PyErr_WarnEx(PyExc_UserWarning, message.c_str(), 1) != 0) throw py::error_already_set();
+  }
+}
+
 // A table given as a CSV file: read and analysed in blocks, as quarven-batch
 // reads it, the GIL released throughout.
 py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int threads,
@@ -73,6 +82,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
   ResultColumns results;
   std::string problem;
   bool buckling = false;
+  std::vector<tables::CloseColumn> close;
   {
     py::gil_scoped_release free;
     std::ifstream in;
@@ -92,6 +102,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
         problem = path + ": " + problem;
       } else {
         buckling = tables::has_plate_columns(columns);
+        close = columns.close;
         results.enable_last_ply(columns[tables::Input::analysis].has_value());
         ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
@@ -100,6 +111,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
     }
   }
   if (!problem.empty()) throw py::value_error(problem);
+  warn_close_columns(close);
   return results.arrays(buckling);
 }
 
@@ -152,6 +164,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   tables::TableColumns header;
   std::string problem;
   if (!tables::read_header(names, header, problem)) throw py::value_error(problem);
+  warn_close_columns(header.close);
   for (InputColumn& column : columns) column.set_use(InputColumn::Use::none);
   for (size_t i = 0; i < static_cast<size_t>(tables::Input::count); ++i) {
     if (const auto at = header.at[i]) {
@@ -170,6 +183,22 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   ResultColumns results;
   results.resize(rows);
   results.enable_last_ply(header[tables::Input::analysis].has_value());
+  // The envelope files the rows ask for, claimed in table order: a row that
+  // asks for an earlier row's file is an error naming that row.
+  std::vector<std::string> refusals;
+  if (header[tables::Input::envelope]) {
+    refusals.resize(rows);
+    tables::RowFileNames names;
+    std::vector<tables::RowCell> fields(columns.size());
+    std::vector<std::string> buffers(columns.size());
+    for (size_t i = 0; i < rows; ++i) {
+      for (size_t c = 0; c < columns.size(); ++c) fields[c] = columns[c].field(i, buffers[c]);
+      const long row = static_cast<long>(i + 1);
+      refusals[i] = names.claim(
+          tables::requested_row_files(std::span<const tables::RowCell>(fields), header, row, false),
+          row);
+    }
+  }
   {
     py::gil_scoped_release free;
     struct Worker {
@@ -193,6 +222,8 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
               w.fields[c] = columns[c].field(i, w.buffers[c]);
             w.analyser->analyse(std::span<const tables::RowCell>(w.fields),
                                 static_cast<long>(i + 1), w.result);
+            if (!refusals.empty() && !refusals[i].empty())
+              tables::refuse_row(w.result, refusals[i]);
             tables::write_row_envelope(folder, w.result);
             results.store(i, w.result.values);
           }

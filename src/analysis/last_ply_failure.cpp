@@ -4,6 +4,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/failure_event_mode.h"
+#include "analysis/load_scale.h"
 #include "analysis/solve.h"
 #include "mechanics/abd.h"
 #include "mechanics/laminate_sums.h"
@@ -224,6 +225,23 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     throw InvalidProblem(fault);
   }
   prepare_record(p, GIVEN_UNIT_LOADS);
+  // Loads too large for the squares of their stresses are analysed divided
+  // by a power of two: the same digits where nothing overflows, each factor
+  // multiplied back, the strains of the same loads.
+  struct ScaledLoads {
+    LaminateProblem& p;
+    LastPlyFailure& result;
+    const Resultants given;
+    const int exponent;
+    ~ScaledLoads() {
+      if (exponent == 0) return;
+      p.unit_loads = given;
+      for (int i = 0; i < result.event_count; ++i) {
+        result.events[i].factor = std::ldexp(result.events[i].factor, -exponent);
+      }
+    }
+  } scaled{p, result, p.unit_loads, overflow_scale_exponent(p)};
+  if (scaled.exponent != 0) scale_unit_loads(p.unit_loads, -scaled.exponent);
   const double d = degradation;
   const double intact_compliance = compliance(p.unit_loads, p.abd_inverse);
 

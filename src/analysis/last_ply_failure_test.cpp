@@ -399,5 +399,74 @@ TEST(LastPlyFailure, FailsWithoutLoadBeforeAnyEvent) {
   EXPECT_EQ(r->event_count, 0);
 }
 
+// Loads whose stresses in ply axes are zero in some component (shear on a
+// cross-ply, tension on a unidirectional ply): the sign of that zero must not
+// decide whether the laminate fails without load. Each criterion's last-ply
+// analysis starts as its first-ply analysis does, bit for bit.
+TEST(LastPlyFailure, StartsWhereFirstPlyFailureDoesUnderZeroStressComponents) {
+  const std::vector<float> cross = {0, 90, 90, 0};
+  const std::vector<float> unidirectional = {0, 0};
+  struct Case {
+    const std::vector<float>* angles;
+    int load;  // the one unit load, 1..6
+    float value;
+    float moisture;
+  };
+  const Case cases[] = {{&cross, 3, 0.5f, 1.2f},          {&cross, 3, -0.5f, 1.2f},
+                        {&cross, 3, 0.5f, 0.3f},          {&cross, 1, 1.0f, 1.2f},
+                        {&unidirectional, 1, 1.0f, 1.2f}, {&unidirectional, 2, -1.0f, 0.8f},
+                        {&cross, 6, 0.5f, 1.2f}};
+  int without_load = 0;
+  for (int criterion : kCriteria) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "criterion " << criterion << ", load " << c.load << " = "
+                                        << c.value << ", moisture " << c.moisture);
+      Resultants loads;
+      loads(c.load) = c.value;
+      auto problem = laminate(*c.angles, criterion, loads);
+      problem->delta_moisture = c.moisture;
+      const GivenLoadsSolution first = solve_given_loads(*problem);
+      auto r = solve_last_ply_failure(*problem);
+      ASSERT_EQ(r->outcome, first.outcome);
+      // The table commands analyse both in one record, one after the other:
+      // the first-ply analysis leaves the record's changes as they were.
+      LastPlyFailure after_first_ply;
+      solve_given_loads_in_place(*problem);
+      solve_last_ply_failure_in_place(*problem, DEFAULT_DEGRADATION, after_first_ply);
+      EXPECT_EQ(after_first_ply.outcome, first.outcome);
+      EXPECT_EQ(after_first_ply.event_count, r->event_count);
+      if (first.outcome != Outcome::failure) {
+        EXPECT_EQ(r->event_count, 0);
+        without_load += first.outcome == Outcome::fails_without_load;
+        continue;
+      }
+      EXPECT_TRUE(same_bits(r->events[0].factor, first.load_factor));
+      EXPECT_EQ(r->events[0].ply, first.critical_ply);
+      EXPECT_EQ(r->events[0].face, first.state->critical_face);
+    }
+  }
+  EXPECT_GT(without_load, 0);
+}
+
+TEST(LastPlyFailure, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
+  for (int criterion : kCriteria) {
+    SCOPED_TRACE(criterion);
+    auto unit = laminate({0, 90, 90, 0}, criterion, nxx(-1), true);
+    auto large = laminate({0, 90, 90, 0}, criterion, nxx(std::ldexp(-1.0f, 83)), true);
+    const auto a = solve_last_ply_failure(*unit);
+    const auto b = solve_last_ply_failure(*large);
+    ASSERT_EQ(a->outcome, Outcome::failure);
+    ASSERT_EQ(b->outcome, Outcome::failure);
+    ASSERT_EQ(b->event_count, a->event_count);
+    for (int i = 0; i < a->event_count; ++i) {
+      EXPECT_EQ(b->events[i].factor, std::ldexp(a->events[i].factor, -83)) << i;
+      EXPECT_EQ(b->events[i].ply, a->events[i].ply) << i;
+      EXPECT_EQ(b->events[i].before(1), a->events[i].before(1)) << i;
+    }
+    EXPECT_EQ(b->collapsed, a->collapsed);
+    EXPECT_EQ(large->unit_loads(1), std::ldexp(-1.0f, 83));  // the problem as given
+  }
+}
+
 }  // namespace
 }  // namespace quarven

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "numeric/single_precision.h"
 
 namespace quarven {
@@ -81,6 +81,10 @@ std::string problem_fault(const LaminateProblem& p, int mode) {
         !(s.sig11_tension > 0 && s.sig11_compression > 0 && s.sig22_tension > 0 &&
           s.sig22_compression > 0 && s.sig12_shear > 0)) {
       return "material " + std::to_string(m) + ": a strength is not a positive number";
+    }
+    if (std::string fault = strength_parameter_fault(p.criterion_parameters, p.criterion, s, m);
+        !fault.empty()) {
+      return fault;
     }
   }
   if (p.ply_count < 1 || p.ply_count > MAX_PLIES) {

@@ -36,7 +36,8 @@ class InvalidProblem : public std::invalid_argument {
 // Why the input of `problem` cannot be analysed in `mode` (AnalysisMode),
 // or an empty text when it can: no plies or more than 60, no material or
 // more than 5, a ply material outside the tables, a criterion other than
-// 1..6, a bad criterion parameter, a non-finite material value, strength,
+// 1..6, a bad criterion parameter or one a material's strengths do not
+// allow, a non-finite material value, strength,
 // angle, temperature, moisture change or unit load, a strength that is not
 // positive under criteria 4..6, an envelope pair that is not two different
 // resultants 1..6.

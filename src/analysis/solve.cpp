@@ -1,10 +1,33 @@
 #include "analysis/solve.h"
 
+#include <cmath>
+
 #include "analysis/analysis.h"
 #include "analysis/envelope.h"
 #include "analysis/first_ply_failure.h"
+#include "analysis/load_scale.h"
 
 namespace quarven {
+namespace {
+
+// First-ply failure under the unit loads divided by 2^exponent, then the
+// state at the failure it finds under the loads as given.
+void analyse_scaled_loads(LaminateProblem& p, int exponent) {
+  const Resultants given = p.unit_loads;
+  scale_unit_loads(p.unit_loads, -exponent);
+  analyse_first_ply_failure(p);
+  p.unit_loads = given;
+  if (p.critical_ply < 1 || p.critical_ply > p.ply_count) return;
+  p.load_factor = std::ldexp(p.load_factor, -exponent);
+  for (int j = 1; j <= RESULTANT_COUNT; ++j) {
+    p.failure_loads(j) = static_cast<float>(double(p.load_factor) * p.unit_loads(j));
+    p.mechanical_loads(j) = p.failure_loads(j);
+  }
+  run_stress_analysis(p);
+}
+
+}  // namespace
+
 // The results that an analysis sets only when it finds a failure start at
 // zero, as in a fresh record; everything else is written before it is read.
 void prepare_record(LaminateProblem& record, int mode) {
@@ -22,7 +45,13 @@ void prepare_record(LaminateProblem& record, int mode) {
 
 GivenLoadsSolution solve_given_loads_in_place(LaminateProblem& p) {
   prepare_record(p, GIVEN_UNIT_LOADS);
-  analyse_first_ply_failure(p);
+  // Loads too large for the squares of their stresses are analysed scaled
+  // down (the same digits where nothing overflows).
+  if (const int exponent = overflow_scale_exponent(p); exponent != 0) {
+    analyse_scaled_loads(p, exponent);
+  } else {
+    analyse_first_ply_failure(p);
+  }
   GivenLoadsSolution solution;
   solution.outcome = outcome_of_critical_ply(p.critical_ply, p.ply_count);
   if (solution.outcome == Outcome::failure) {

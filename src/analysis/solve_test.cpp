@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -328,6 +329,45 @@ TEST(SolveProblem, TwoThreadsGiveWhatOneGivesInTurn) {
   b.join();
   EXPECT_TRUE(first_same);
   EXPECT_TRUE(second_same);
+}
+
+// Loads so large that the squares of their stresses overflow: every
+// criterion finds the failure, at the factor of the unit load scaled by the
+// same power of two, bit for bit (the quadratic criteria used to find no
+// root and report no failure).
+TEST(SolveGivenLoads, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
+  for (int criterion = MAXIMUM_STRESS; criterion <= CRITERION_COUNT; ++criterion) {
+    for (int j : {1, 3, 4}) {
+      for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "criterion " << criterion << ", load " << j << ", " << sign);
+        auto unit = example_problem(criterion);
+        unit->unit_loads = Resultants{};
+        unit->unit_loads(j) = sign;
+        auto large = std::make_unique<LaminateProblem>(*unit);
+        large->unit_loads(j) = std::ldexp(sign, 83);  // about 1e25
+        const GivenLoadsSolution a = solve_given_loads(*unit);
+        const GivenLoadsSolution b = solve_given_loads(*large);
+        ASSERT_EQ(a.outcome, Outcome::failure);
+        ASSERT_EQ(b.outcome, Outcome::failure);
+        EXPECT_EQ(b.load_factor, std::ldexp(a.load_factor, -83));
+        EXPECT_EQ(b.critical_ply, a.critical_ply);
+        EXPECT_EQ(b.failure_mode, a.failure_mode);
+        EXPECT_EQ(b.failure_loads(j), a.failure_loads(j));
+        for (int k = 1; k <= 6; ++k) {
+          EXPECT_EQ(b.state->midplane_strains(k), a.state->midplane_strains(k)) << k;
+        }
+      }
+    }
+  }
+  // The case by its decimal load: near the factor of Nxx = -1.
+  auto cross = example_problem(TSAI_WU);
+  cross->unit_loads = Resultants{};
+  cross->unit_loads(1) = -1e25f;
+  const GivenLoadsSolution s = solve_given_loads(*cross);
+  ASSERT_EQ(s.outcome, Outcome::failure);
+  cross->unit_loads(1) = -1;
+  EXPECT_NEAR(s.load_factor / solve_given_loads(*cross).load_factor, 1e-25, 1e-31);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
     summary.table_unusable = true;
     return summary;
   }
+  for (const tables::CloseColumn& close : columns.close) {
+    errors << settings.table_name << ": " << tables::close_column_warning(close) << '\n';
+  }
 
   summary.dialect = reader.dialect();
   std::string text;

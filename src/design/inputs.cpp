@@ -41,11 +41,15 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
   dialect = reader.dialect();
   tables::TableColumns columns;
   std::string error;
-  if (!tables::read_header(record.fields, columns, error, false)) {
+  // The case's checks: a column of the design's own, beside the table columns.
+  constexpr std::string_view kOwnColumns[] = {"check"};
+  if (!tables::read_header(record.fields, columns, error, false, kOwnColumns)) {
     err << kName << table_name << ": " << error << '\n';
     return false;
   }
-  // The case's checks: a column of the design's own, beside the table columns.
+  for (const tables::CloseColumn& close : columns.close) {
+    err << kName << table_name << ": " << tables::close_column_warning(close) << '\n';
+  }
   std::optional<size_t> check_at;
   for (size_t i = 0; i < record.fields.size(); ++i) {
     if (folded_cell(record.fields[i]) == "check") check_at = i;

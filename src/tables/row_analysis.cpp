@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
@@ -214,6 +214,61 @@ bool read_load_case(const std::vector<std::string>& fields, const TableColumns& 
     error = fault.message;
     return false;
   }
+}
+
+namespace {
+
+template <class Fields>
+RowFiles files_of_row(const Fields& fields, const TableColumns& columns, long row,
+                      bool events_files) {
+  RowFiles files;
+  if (fields.size() != columns.count) return files;
+  // Names and choices only: the dialect does not matter.
+  const RowReader<Fields> reader(fields, columns, kCommaCsv);
+  bool last_ply = false;
+  if (!read_analysis_choice(reader.field(Input::analysis).value_or(""), last_ply)) return files;
+  const auto envelope = reader.field(Input::envelope);
+  const bool has_envelope = envelope && !trimmed_cell(*envelope).empty();
+  if (last_ply ? !events_files || has_envelope : !has_envelope) return files;
+  try {
+    (last_ply ? files.events : files.envelope) =
+        row_file_name(reader, row) + (last_ply ? ".csv" : ".txt");
+  } catch (const RowError&) {
+  }
+  return files;
+}
+
+}  // namespace
+
+RowFiles requested_row_files(const std::vector<std::string>& fields, const TableColumns& columns,
+                             long row, bool events_files) {
+  return files_of_row(fields, columns, row, events_files);
+}
+
+RowFiles requested_row_files(std::span<const RowCell> cells, const TableColumns& columns, long row,
+                             bool events_files) {
+  return files_of_row(cells, columns, row, events_files);
+}
+
+std::string RowFileNames::claim(const RowFiles& files, long row) {
+  for (const std::string* file : {&files.envelope, &files.events}) {
+    if (file->empty()) continue;
+    const auto [at, first] = first_row_.try_emplace(*file, row);
+    if (!first && at->second != row) {
+      const std::string name = file->substr(0, file->size() - 4);  // without .txt or .csv
+      return "name: '" + name + "' is the name of row " + std::to_string(at->second) +
+             " too: its file " + *file + " is kept";
+    }
+  }
+  return {};
+}
+
+void refuse_row(RowResult& result, std::string message) {
+  result.values.fail(std::move(message));
+  result.envelope_name.clear();
+  result.envelope_text.clear();
+  result.events_name.clear();
+  result.events_text.clear();
 }
 
 bool is_plain_file_name(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/outcome.h"
@@ -143,6 +144,36 @@ void write_row_envelope(const std::string& folder, RowResult& result);
 // Writes a last-ply row's events file into `folder` ("" or ending with
 // '/'), as write_row_envelope writes an envelope file.
 void write_row_events(const std::string& folder, RowResult& result);
+
+// The files a row asks for, named as its analysis writes them ("" for
+// none): an envelope row's NAME.txt, a last-ply row's NAME.csv when events
+// files are made. A row that cannot name a plain file asks for none (its
+// analysis says why).
+struct RowFiles {
+  std::string envelope;
+  std::string events;
+};
+RowFiles requested_row_files(const std::vector<std::string>& fields, const TableColumns& columns,
+                             long row, bool events_files);
+RowFiles requested_row_files(std::span<const RowCell> cells, const TableColumns& columns, long row,
+                             bool events_files);
+
+// The file names the rows of a table have asked for so far, each with the
+// first row that asked: a later row asking for the same file is refused, so
+// that no row's file overwrites another's.
+class RowFileNames {
+ public:
+  // Empty when the row's files are its own, else its refusal, naming the
+  // first row: "name: 'a' is the name of row 1 too: its file a.csv is kept".
+  std::string claim(const RowFiles& files, long row);
+
+ private:
+  std::unordered_map<std::string, long> first_row_;
+};
+
+// Makes an analysed row an error (a refusal of claim): nothing of it is
+// written.
+void refuse_row(RowResult& result, std::string message);
 
 // Whether `name` may name a file in the envelopes folder: not empty, no path
 // separator, no control character, not "." or "..", at most 200 bytes.

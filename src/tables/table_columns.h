@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,10 +103,20 @@ constexpr bool is_number_column(Input column) {
          column == Input::plate_b || is_parameter_column(column);
 }
 
+// A column of a header that is not a known one but whose name lies close to
+// a known column's (close_column_names): most likely that column misspelt.
+// It is copied unread, as every unknown column is.
+struct CloseColumn {
+  std::string given;       // as the header names it
+  std::string_view known;  // the known column's name as the documents spell it
+};
+
 struct TableColumns {
   // Index of each known input column in the header, if present.
   std::array<std::optional<size_t>, static_cast<size_t>(Input::count)> at{};
   size_t count = 0;  // columns in the header
+  // The header's unknown columns close to a known one, in header order.
+  std::vector<CloseColumn> close;
 
   std::optional<size_t> operator[](Input column) const { return at[static_cast<size_t>(column)]; }
 };
@@ -114,8 +125,21 @@ struct TableColumns {
 // blanks. Fails (with the reason) without a layup column or when a known
 // column is named twice.
 // A table of load cases alone (layup_required false) needs no layup column.
+// `own_columns` are further columns the command reads itself (lower case):
+// known, and a column close to one of them is named too.
 bool read_header(const std::vector<std::string>& header, TableColumns& columns, std::string& error,
-                 bool layup_required = true);
+                 bool layup_required = true, std::span<const std::string_view> own_columns = {});
+
+// Whether a column name `given` lies close to the known name `known`: with
+// case, '_' and '-' aside, they differ by at most two edits (a letter
+// inserted, deleted, replaced, or two neighbours swapped), and at most one
+// for a known name of four letters or fewer, so that short names of the
+// user's own ("case", "Ex") are not taken for misspellings.
+bool close_column_names(std::string_view given, std::string_view known);
+
+// The warning for a close column: "the column 'pplus' is not read: did you
+// mean 'p_plus'?"
+std::string close_column_warning(const CloseColumn& column);
 
 // An input column's name as a header gives it, in lower case.
 std::string_view input_column_name(Input column);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,8 +48,25 @@ struct Block {
   size_t size = 0;
 };
 
+// The files the rows of a table ask for, claimed in table order as the rows
+// are read, before any is analysed: whichever thread analyses a row, the
+// first row that names a file is the one that writes it.
+struct FileClaims {
+  const TableColumns& columns;
+  bool events_files;
+  RowFileNames names;
+
+  void claim(TableRow& row) {
+    row.refusal.clear();
+    if (!row.record.error.empty()) return;
+    row.refusal = names.claim(
+        requested_row_files(row.record.fields, columns, row.number, events_files), row.number);
+  }
+};
+
 // Reads the next block of rows; false when the table has no more.
-bool read_block(CsvReader& reader, Block& block, long& next_number, long long& bytes_read) {
+bool read_block(CsvReader& reader, Block& block, long& next_number, long long& bytes_read,
+                FileClaims* claims) {
   block.size = 0;
   size_t bytes = 0;
   while (block.size < kBlockRows && bytes < kBlockBytes) {
@@ -56,6 +74,7 @@ bool read_block(CsvReader& reader, Block& block, long& next_number, long long& b
     TableRow& row = block.rows[block.size];
     if (!reader.next(row.record)) break;
     row.number = next_number++;
+    if (claims) claims->claim(row);
     for (const std::string& field : row.record.fields) bytes += field.size() + 1;
     ++block.size;
   }
@@ -125,6 +144,7 @@ class WorkerPool {
         for (size_t i = first; i < last; ++i) {
           TableRow& row = block->rows[i];
           analyser.analyse(row.record, row.number, result);
+          if (!row.refusal.empty()) refuse_row(result, row.refusal);
           write_row_envelope(folder_, result);
           if (events_folder_) write_row_events(*events_folder_, result);
           sink_.take(t, row, result);
@@ -211,14 +231,20 @@ void analyse_rows(CsvReader& reader, const TableColumns& columns, const Material
   long next_number = 1;
   long long bytes_read = 0;
   int current = 0;
-  bool more = read_block(reader, blocks[current], next_number, bytes_read);
+  // Only a table whose rows can ask for files has names to claim.
+  const bool files =
+      columns[Input::envelope].has_value() || (events_folder && columns[Input::analysis]);
+  std::optional<FileClaims> claims;
+  if (files) claims.emplace(FileClaims{columns, events_folder != nullptr, {}});
+  FileClaims* const claiming = claims ? &*claims : nullptr;
+  bool more = read_block(reader, blocks[current], next_number, bytes_read, claiming);
   while (more) {
     Block& block = blocks[current];
     sink.block_start(block.rows[0].number, block.size, bytes_read);
     pool.start(block);
     // The next block is read while the workers analyse this one.
     Block& next = blocks[1 - current];
-    more = read_block(reader, next, next_number, bytes_read);
+    more = read_block(reader, next, next_number, bytes_read, claiming);
     while (!pool.wait(std::chrono::milliseconds(250))) sink.waiting(pool.rows_done(), bytes_read);
     sink.block_done(std::span<TableRow>(block.rows.data(), block.size), bytes_read);
     current = 1 - current;

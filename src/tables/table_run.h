@@ -21,7 +21,10 @@ bool read_table_header(CsvReader& reader, CsvRecord& header, TableColumns& colum
 // A row of a table as read, and what the caller makes of its result.
 struct TableRow {
   CsvRecord record;
-  long number = 0;     // 1 for the first row after the header
+  long number = 0;  // 1 for the first row after the header
+  // Why the row may not write the file it asks for (an earlier row asked
+  // for it), or empty: the row is then an error.
+  std::string refusal;
   std::string output;  // the caller's: the row made into its output
   bool error = false;  // the caller's: the row's status is an error
 };
@@ -49,7 +52,9 @@ class RowSink {
 // few megabytes, so that memory stays the same whatever the table's length),
 // each block shared out among `threads` worker threads, a few rows at a time,
 // while the calling thread reads the next one. With an events folder ("" or
-// ending with '/') each last-ply row's events file is written there.
+// ending with '/') each last-ply row's events file is written there. A row
+// that asks for the file an earlier row asked for (the same name) is an
+// error naming that row, and the earlier row's file stays as it wrote it.
 void analyse_rows(CsvReader& reader, const TableColumns& columns, const MaterialSet& materials,
                   const std::string& envelope_folder, CsvDialect dialect, int threads,
                   RowSink& sink, const std::string* events_folder = nullptr);

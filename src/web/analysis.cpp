@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
@@ -202,6 +202,16 @@ Analysis analyse_form(const Form& form) {
         fields.fault(name, fault.substr(name.size() + 2));  // without the name
       }
     }
+  }
+  // The parameters within what each material's strengths allow.
+  for (int m = 1; criterion && materials.count && m <= *materials.count; ++m) {
+    const std::optional<MaterialStrength>& strength = materials.strengths[static_cast<size_t>(m)];
+    if (!strength) continue;
+    const std::string fault = strength_parameter_fault(parameters, *criterion, *strength, m);
+    if (fault.empty()) continue;
+    const size_t colon = fault.find(": ");
+    fields.fault(fault.substr(0, colon), fault.substr(colon + 2));
+    break;
   }
 
   out.faults = std::move(fields.faults());

@@ -62,5 +62,33 @@ TEST(WebLastPly, ADegradationOutsideZeroToOneIsAFault) {
   EXPECT_EQ(analyse_form(form).outcome, Outcome::failure);
 }
 
+TEST(WebLastPly, NoEventsWhereTheLaminateFailsWithoutLoad) {
+  // Shear on a cross-ply with a moisture change: Tsai-Hill fails it without
+  // load, and then no last-ply analysis starts; under the other criteria the
+  // first event is the first-ply failure.
+  int without_load = 0;
+  for (int criterion = 1; criterion <= CRITERION_COUNT; ++criterion) {
+    SCOPED_TRACE(criterion);
+    Form form = opening_form();
+    const std::pair<const char*, const char*> fields[] = {
+        {"layup", "[0/90]s"}, {"nxx", "0"},        {"nxy", "0.5"},     {"stress_free", "0"},
+        {"service", "0"},     {"moisture", "1.2"}, {"last_ply", "yes"}};
+    for (const auto& [name, value] : fields) form.insert_or_assign(name, std::string(value));
+    form.insert_or_assign("criterion", std::to_string(criterion));
+    const Analysis a = analyse_form(form);
+    ASSERT_NE(a.outcome, Outcome::invalid) << a.message;
+    if (a.outcome == Outcome::fails_without_load) {
+      ++without_load;
+      EXPECT_FALSE(a.last_ply);
+      EXPECT_EQ(a.events.size(), 0u);
+      continue;
+    }
+    ASSERT_TRUE(a.last_ply);
+    ASSERT_FALSE(a.events.empty());
+    EXPECT_EQ(a.events[0].factor.exact, a.load_factor.exact);
+  }
+  EXPECT_EQ(without_load, 1);
+}
+
 }  // namespace
 }  // namespace quarven::web

@@ -617,5 +617,20 @@ TEST(WebPage, FormLinesSplitAtTheFirstEqualsSign) {
   EXPECT_EQ(form.size(), 5u);
 }
 
+TEST(WebPage, PuckInclinationAboveWhatTheStrengthsAllowIsAFault) {
+  Form form = opening_form();  // S = 68, Yt = 40
+  form["criterion"] = "6";
+  form["p_plus"] = "5";
+  const Analysis bad = analyse_form(form);
+  ASSERT_EQ(bad.faults.size(), 1u);
+  EXPECT_EQ(bad.faults[0].field, "p_plus");
+  EXPECT_EQ(bad.faults[0].message, "above S/Yt of material 1 (mode A would fail below Yt)");
+  form["p_plus"] = "1.7";  // S/Yt itself
+  EXPECT_EQ(analyse_form(form).outcome, Outcome::failure);
+  form["p_plus"] = "5";
+  form["criterion"] = "3";  // not read under Tsai-Wu
+  EXPECT_EQ(analyse_form(form).outcome, Outcome::failure);
+}
+
 }  // namespace
 }  // namespace quarven::web

@@ -219,5 +219,87 @@ TEST(BatchLastPly, EventsFolderMustExist) {
   EXPECT_EQ(run.errors, "quarven-batch: nowhere: not a folder\n");
 }
 
+TEST(BatchLastPly, NoEventsWhereTheLaminateFailsWithoutLoad) {
+  // Shear on a cross-ply with a moisture change: Tsai-Hill, whose strengths
+  // follow the sign of the load's stresses, finds the plies failing without
+  // load; the last-ply analysis must not start then, under any criterion.
+  TempFolder folder;
+  copy_example_files(folder);
+  std::filesystem::create_directory(folder.path() / "ev");
+  std::string table = "name,layup,Nxy,moisture,criterion,analysis\n";
+  for (int c = 1; c <= CRITERION_COUNT; ++c) {
+    const std::string number = std::to_string(c);
+    table += 'c' + number + ",[0/90]s,0.5,1.2," + number + ",last-ply\n";
+  }
+  const RunResult run = run_batch(folder, {"--events", "ev"}, table);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 1u + CRITERION_COUNT);
+  int without_load = 0;
+  for (int c = 1; c <= CRITERION_COUNT; ++c) {
+    SCOPED_TRACE(c);
+    auto p = fixtures::example_problem(c);
+    p->symmetric = 'N';
+    p->ply_count = 4;
+    const float angles[] = {0, 90, 90, 0};
+    for (int k = 1; k <= 4; ++k) p->plies(k).angle_deg = angles[k - 1];
+    p->stress_free_temperature = p->service_temperature = 0;
+    p->delta_moisture = 1.2f;
+    p->unit_loads = Resultants{};
+    p->unit_loads(3) = 0.5f;
+    const auto expected = solve_last_ply_failure(*p);
+    const std::vector<std::string> row = fields_of(records[static_cast<size_t>(c)]);
+    const std::string status = row[row.size() - 4];
+    const bool events_file =
+        std::filesystem::exists(folder.path() / "ev" / ('c' + std::to_string(c) + ".csv"));
+    if (expected->outcome == Outcome::fails_without_load) {
+      ++without_load;
+      EXPECT_EQ(status, "fails without load");
+      EXPECT_EQ(row[row.size() - 3], "");
+      EXPECT_EQ(row[row.size() - 2], "");
+      EXPECT_FALSE(events_file);
+    } else {
+      EXPECT_EQ(status, "ok");
+      EXPECT_EQ(row[row.size() - 3], shortest(expected->last_factor()));
+      EXPECT_EQ(row[row.size() - 2], std::to_string(expected->event_count));
+      EXPECT_TRUE(events_file);
+    }
+  }
+  EXPECT_EQ(without_load, 1);  // Tsai-Hill's
+}
+
+TEST(BatchLastPly, ARowNeverOverwritesAnEarlierRowsFile) {
+  TempFolder folder;
+  copy_example_files(folder);
+  std::filesystem::create_directory(folder.path() / "evd");
+  std::filesystem::create_directory(folder.path() / "alone");
+  const std::string first = "a,[0/90]s,1,last-ply\n";
+  const RunResult alone =
+      run_batch(folder, {"--events", "alone"}, "name,layup,Nxx,analysis\n" + first);
+  ASSERT_EQ(alone.exit_status, 0) << alone.errors;
+  const RunResult run = run_batch(folder, {"--events", "evd", "-j", "2"},
+                                  "name,layup,Nxx,analysis\n" + first +
+                                      "a,[0/45/-45/90]s,1,last-ply\n"
+                                      "b,[0/90]s,1,first-ply\n"
+                                      "b,[0/90]s,1,last-ply\n"
+                                      "b,[0/90]s,1,last-ply\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "quarven-batch: 2 of 5 rows are errors\n");
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 6u);
+  const char* expected[] = {
+      "ok", "error: name: 'a' is the name of row 1 too: its file a.csv is kept", "ok", "ok",
+      "error: name: 'b' is the name of row 4 too: its file b.csv is kept"};
+  for (size_t i = 0; i < 5; ++i) {
+    const std::vector<std::string> row = fields_of(records[i + 1]);
+    EXPECT_EQ(row[row.size() - 4], expected[i]) << i;
+  }
+  EXPECT_EQ(folder.read_file("evd/a.csv"), folder.read_file("alone/a.csv"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "evd" / "b.csv"));
+  // Without events files the rows write nothing and may share a name.
+  const RunResult plain = run_batch(folder, {}, "name,layup,Nxx,analysis\n" + first + first);
+  EXPECT_EQ(plain.exit_status, 0);
+}
+
 }  // namespace
 }  // namespace quarven::e2e

@@ -601,5 +601,79 @@ TEST(Batch, GnuParallelGathersTheSingleRunsTable) {
   EXPECT_TRUE(folder.read_file("gathered.csv") == single.output);
 }
 
+TEST(Batch, LoadsTooLargeForTheSquaresOfTheirStressesStillFail) {
+  // Tsai-Wu and Tsai-Hill used to find no root and say "no failure" where
+  // maximum stress finds the plies failing at 3.96e-23.
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult run = run_batch(folder, {},
+                                  "layup,Nxx,criterion\n"
+                                  "[0/90]s,-1e25,max-stress\n"
+                                  "[0/90]s,-1e25,tsai-wu\n"
+                                  "[0/90]s,-1e25,tsai-hill\n");
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> records = split_records(run.output);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].substr(0, 46), "[0/90]s,-1e25,max-stress,3.961698e-23,1,FIBER,");
+  EXPECT_EQ(records[2].substr(0, 38), "[0/90]s,-1e25,tsai-wu,5.538527e-23,1,,");
+  EXPECT_EQ(records[3].substr(0, 41), "[0/90]s,-1e25,tsai-hill,3.9750398e-23,1,,");
+  EXPECT_EQ(statuses(run.output), (std::vector<std::string>{"ok", "ok", "ok"}));
+}
+
+TEST(Batch, AnEnvelopeRowNeverOverwritesAnEarlierRowsFile) {
+  // A row named by its number and one named "1" ask for the same 1.txt.
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string header = "layup,envelope,name\n";
+  const std::string first = "0/30/-60/90/15,Nxy-Myy,\n";
+  ASSERT_EQ(run_batch(folder, {}, header + first).exit_status, 0);
+  const std::string alone = folder.read_file("1.txt");
+  const RunResult run =
+      run_batch(folder, {"-j", "2"}, header + first + "[0/90]s,Nxx-Nyy,1\n[0/90]s,Nxx-Nyy,\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(statuses(run.output),
+            (std::vector<std::string>{
+                "ok", "error: name: '1' is the name of row 1 too: its file 1.txt is kept", "ok"}));
+  EXPECT_TRUE(folder.read_file("1.txt") == alone);
+  EXPECT_TRUE(folder.has_file("3.txt"));
+}
+
+TEST(Batch, CriterionParametersOutsideTheirMeaningAreRowErrors) {
+  // The example material: S = 68, Yt = 40.
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult run = run_batch(folder, {},
+                                  "layup,Nxx,criterion,p_plus,p_minus,tsai_wu_f12\n"
+                                  "[90]s,1,puck,5,,\n"
+                                  "[90]s,1,puck,1.7,,\n"
+                                  "[90]s,1,puck,-0.1,,\n"
+                                  "[90]s,1,puck,,0,\n"
+                                  "[90]s,1,tsai-wu,,,1\n"
+                                  "[90]s,1,tsai-wu,5,,\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(
+      statuses(run.output),
+      (std::vector<std::string>{"error: p_plus: above S/Yt of material 1 (mode A would fail "
+                                "below Yt)",
+                                "ok", "error: p_plus: below 0", "error: p_minus: not above 0",
+                                "error: tsai_wu_f12: not between -1 and 1 (both excluded)", "ok"}));
+}
+
+TEST(Batch, AMisspeltColumnIsNamedOnceAndCopiedUnread) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string rows = "[90]s,1,puck,5,a\n[90]s,1,puck,5,b\n";
+  const RunResult run = run_batch(folder, {}, "layup,Nxx,criterion,pplus,remarks\n" + rows);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "standard input: the column 'pplus' is not read: did you mean 'p_plus'?\n");
+  // The default p_plus is used: the digits of a table without the column.
+  const RunResult plain = run_batch(folder, {}, "layup,Nxx,criterion,remarks\n[90]s,1,puck,a\n");
+  const std::vector<std::string> a = split_records(run.output);
+  const std::vector<std::string> b = split_records(plain.output);
+  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(a[1], "[90]s,1,puck,5," + b[1].substr(std::string("[90]s,1,puck,").size()));
+}
+
 }  // namespace
 }  // namespace quarven::e2e

@@ -579,5 +579,26 @@ TEST(Design, InterruptedRunLeavesNoOutputFile) {
   EXPECT_NE(run.errors.find("quarven-design: interrupted: nothing written\n"), std::string::npos);
 }
 
+TEST(Design, AMisspeltColumnOfTheCasesIsNamedOnce) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const std::string cases =
+      "name,Nxx,Nyy,Nxy,Mxx,Myy,Mxy,stress_free_temperature,service_temperature,moisture,"
+      "tsaiwu_f12,chek,remarks\r\n"
+      "compression and shear,-1,0,0.5,0,0,0,120,21,0.5,0,both,a\r\n"
+      "shear,0,0,1,0,0,0,120,21,0.5,0,both,b\r\n"
+      "bending,0,0,0,1,0.2,0,120,21,0.5,0,both,c\r\n";
+  const RunResult run = run_design(folder, {"--plies", "8", "--required", "110"}, cases);
+  const RunResult plain = run_design(folder, {"--plies", "8", "--required", "110"}, kCases);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, plain.output);  // the misspelt column is not read
+  EXPECT_EQ(run.errors,
+            "quarven-design: standard input: the column 'tsaiwu_f12' is not read: did you mean "
+            "'tsai_wu_f12'?\n"
+            "quarven-design: standard input: the column 'chek' is not read: did you mean "
+            "'check'?\n" +
+                plain.errors);
+}
+
 }  // namespace
 }  // namespace quarven::e2e

@@ -74,3 +74,28 @@ def test_analyse_table_gives_quarven_batchs_last_ply_columns(example_materials, 
     # Without an analysis column the table has no last-ply columns.
     plain = quarven.analyse_table({"layup": ["[0/90]s"], "Nxx": ["1"]}, example_materials)
     assert "last_ply_factor" not in plain
+
+
+CRITERIA = ("max-stress", "tsai-hill", "tsai-wu", "max-strain", "hashin", "puck")
+
+
+def test_no_events_where_the_laminate_fails_without_load(example_materials):
+    # Shear on a cross-ply with a moisture change: Tsai-Hill fails it without
+    # load; under every criterion the last-ply analysis starts as the first-ply
+    # analysis does, alone and as a table's row.
+    laminate = quarven.Laminate("[0/90]s", example_materials)
+    loads = [0, 0, 0.5, 0, 0, 0]
+    table = {"layup": ["[0/90]s"] * 6, "Nxy": ["0.5"] * 6, "moisture": ["1.2"] * 6,
+             "criterion": list(CRITERIA), "analysis": ["last-ply"] * 6}
+    results = quarven.analyse_table(table, example_materials)
+    for i, criterion in enumerate(CRITERIA):
+        first = quarven.first_ply_failure(laminate, loads, moisture=1.2, criterion=criterion)
+        lpf = quarven.last_ply_failure(laminate, loads, moisture=1.2, criterion=criterion)
+        assert lpf.status == first.status == results["status"][i], criterion
+        if first.status == "fails without load":
+            assert len(lpf) == 0 and results["events"][i] == 0, criterion
+            assert np.isnan(results["last_ply_factor"][i])
+        else:
+            assert bits(lpf.first) == bits(first.load_factor), criterion
+            assert results["events"][i] == len(lpf), criterion
+    assert [r == "fails without load" for r in results["status"]].count(True) == 1

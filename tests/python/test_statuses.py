@@ -123,3 +123,34 @@ def test_single_analyses_give_each_outcome_its_status(folder):
             assert f"error: {error}" == status, row
             continue
         assert result.status == status, row
+
+
+def test_a_row_never_overwrites_an_earlier_rows_envelope_file(example_materials, tmp_path):
+    table = {"layup": ["[0/90]s", "[0/45/-45/90]s", "[0/90]s"],
+             "envelope": ["Nxx-Nyy"] * 3, "name": ["a", "a", "b"]}
+    folder = tmp_path / "env"
+    folder.mkdir()
+    results = quarven.analyse_table(table, example_materials, envelopes=str(folder))
+    assert list(results["status"]) == [
+        "ok", "error: name: 'a' is the name of row 1 too: its file a.txt is kept", "ok"]
+    alone = tmp_path / "alone"
+    alone.mkdir()
+    quarven.analyse_table({k: v[:1] for k, v in table.items()}, example_materials,
+                          envelopes=str(alone))
+    assert (folder / "a.txt").read_bytes() == (alone / "a.txt").read_bytes()
+
+
+def test_a_misspelt_column_is_named_once(example_materials, tmp_path):
+    table = {"layup": ["[90]s", "[90]s"], "Nxx": ["1", "1"], "criterion": ["puck", "puck"],
+             "pplus": ["5", "5"], "remarks": ["a", "b"]}
+    with pytest.warns(UserWarning) as caught:
+        results = quarven.analyse_table(table, example_materials)
+    assert [str(w.message) for w in caught] == [
+        "the column 'pplus' is not read: did you mean 'p_plus'?"]
+    default = quarven.analyse_table({"layup": ["[90]s"], "Nxx": ["1"], "criterion": ["puck"]},
+                                    example_materials)
+    assert list(results["load_factor"]) == [default["load_factor"][0]] * 2
+    path = tmp_path / "table.csv"
+    path.write_text("layup,Nxx,degredation\n[0/90]s,1,\n")
+    with pytest.warns(UserWarning, match="'degredation' is not read: did you mean 'degradation'"):
+        quarven.analyse_table(str(path), example_materials)

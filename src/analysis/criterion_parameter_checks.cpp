@@ -1,4 +1,4 @@
-#include "analysis/criterion_parameters.h"
+#include "analysis/criterion_parameter_checks.h"
 
 #include <cmath>
 
@@ -45,6 +45,18 @@ std::string criterion_parameters_fault(const CriterionParameters& parameters) {
     const bool derived = k < kPPlus && value == 0;
     if (derived) continue;
     if (parameter_fault_text(k, value) != nullptr) return given_parameter_fault(k, value);
+  }
+  return {};
+}
+
+std::string strength_parameter_fault(const CriterionParameters& parameters, int criterion,
+                                     const MaterialStrength& strength, int material) {
+  // The bound as the float nearest S/Yt, so that the value S/Yt typed as
+  // text is inside it.
+  if (criterion == PUCK && parameters.p_plus > static_cast<float>(double(strength.sig12_shear) /
+                                                                  strength.sig22_tension)) {
+    return std::string(CRITERION_PARAMETER_NAMES[kPPlus]) + ": above S/Yt of material " +
+           std::to_string(material) + " (mode A would fail below Yt)";
   }
   return {};
 }
