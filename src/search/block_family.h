@@ -74,4 +74,10 @@ void extend_block_stacks(const Context& c, Counts& s, Stack& stack, int n, int b
 // The units of one ply count: the stacks of its first few blocks.
 void block_units(const Context& c, int n, std::vector<Unit>& units);
 
+// The units of one ply count of a mirrored family under loads without
+// moments: one laminate for each set of ply counts the blocks make under the
+// rules, its half the first sequence of blocks, in the blocks' order, that
+// makes those counts and meets the run rule (the mid-plane included).
+void block_composition_units(const Context& c, int n, std::vector<Unit>& units);
+
 }  // namespace quarven::search

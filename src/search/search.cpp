@@ -72,9 +72,9 @@ SearchResult run_search(const Family& family, const Materials& materials,
   // factor depends on the order of its plies, not on their counts alone.
   bool buckling = false;
   for (const LoadCase& lc : cases) buckling = buckling || checks_buckling(c, lc);
-  const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
-                            !cases_have_moments(cases) && !buckling && settings.prune &&
-                            !settings.last_ply;
+  const bool compositions =
+      (family.kind == FamilyKind::quad || family.kind == FamilyKind::blocks) && family.symmetric &&
+      !cases_have_moments(cases) && !buckling && settings.prune && !settings.last_ply;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);
