@@ -81,8 +81,10 @@ SearchResult run_search(const Family& family, const Materials& materials,
     prepare_interfaces(c, family.max_plies);
   }
   CompositionBound bounds;
+  BendingBound bending;
   if (!compositions) {
     bounds.build(c);
+    if (settings.prune) bending.build(c);
     // The beginnings whose completions may do best go first within a ply
     // count: the threshold rises early, and the bound leaves out more.
     std::vector<float> promise;
@@ -108,7 +110,7 @@ SearchResult run_search(const Family& family, const Materials& materials,
   }
   std::vector<Best> best =
       run_units(c, settings, slice_of(std::move(all), settings.part, settings.parts), compositions,
-                bounds, result.analysed, result.stopped);
+                bounds, bending, result.analysed, result.stopped);
   if (result.stopped) return result;
   // A count whose beginnings all fail the rules once complete (the run rule
   // across the mid-plane) holds no laminate either; a slice cannot tell.
