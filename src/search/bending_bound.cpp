@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "search/family_rules.h"
 #include "search/plate_check.h"
@@ -15,6 +16,12 @@ constexpr float kNone = std::numeric_limits<float>::infinity();
 // The relative rounding of one step of a running sum: the double addition,
 // then the single-precision store.
 constexpr double kStep = 0x1p-24 + 0x1p-52;
+// The half-wave numbers looked at along x and along y (any set of pairs
+// gives a bound; these hold the modes of plates up to some ten times as long
+// as wide).
+constexpr int kMostM = 12;
+constexpr int kMostN = 6;
+constexpr double kPiSquared = std::numbers::pi * std::numbers::pi;
 // A generous allowance for the double arithmetic of the weights, the terms
 // and this bound's own sums (each a few units of 2^-53 relative, magnified at
 // most a few hundred times by the difference of cubes).
@@ -64,7 +71,30 @@ void BendingBound::build(const Context& c) {
           open[static_cast<size_t>(d + 1)] + pair[static_cast<size_t>(d + 1)];
     }
   }
-  active_ = true;
+  modes_.clear();
+  const double a = c.plate->a, b = c.plate->b;
+  for (int i : cases_) {
+    const LoadCase& lc = c.cases[static_cast<size_t>(i)];
+    const double p = -double(lc.loads(1));
+    const double q = -double(lc.loads(2));
+    for (int m = 1; m <= kMostM; ++m) {
+      for (int n = 1; n <= kMostN; ++n) {
+        const double t = (m / a) * (m / a);
+        const double s = (n / b) * (n / b);
+        const double denominator = p * t + q * s;
+        if (!(denominator > 0)) continue;
+        Mode mode{{t * t, s * s, 2 * t * s, 4 * t * s}, kPiSquared / (3 * denominator), 0};
+        mode.most = -std::numeric_limits<double>::infinity();
+        for (const auto& kind : q_) {
+          double term = 0;
+          for (size_t j = 0; j < 4; ++j) term += mode.coefficient[j] * kind[j];
+          mode.most = std::max(mode.most, term);
+        }
+        modes_.push_back(mode);
+      }
+    }
+  }
+  active_ = !modes_.empty();
 }
 
 void BendingBound::start(Track& track, int n) const {
@@ -85,29 +115,27 @@ void BendingBound::place(Track& track, int n, int depth, int kind) const {
 float BendingBound::bound(const Track& track, int n, int depth) const {
   const double open = open_[static_cast<size_t>(n)][static_cast<size_t>(depth)];
   const auto& placed = track.sums[static_cast<size_t>(depth)];
-  // A running sum of n terms rounded at each step lies within
-  // gamma_n = n u / (1 - n u) of the sum of their magnitudes from the exact
-  // sum of the terms.
+  // Each [D] term is a running sum of n single-precision steps, within
+  // gamma_n = n u / (1 - n u) of the magnitudes of its terms from their exact
+  // sum, then divided by 3 and stored: one more rounding, within 2u of the
+  // magnitudes.
   const double nu = n * kStep;
-  const double gamma = nu / (1 - nu);
-  float d[4];
-  for (size_t i = 0; i < 4; ++i) {
-    const double magnitude = placed[i + 4] + open * q_abs_max_[i];
-    const double upper = placed[i] + open * q_max_[i] + (gamma + kSlack) * magnitude;
-    // [D] is the sum divided by 3, stored in single precision: rounded up.
-    d[i] = std::nextafter(static_cast<float>(upper / 3), kNone);
+  const double error = nu / (1 - nu) + 2 * kStep + kSlack;
+  std::array<double, 4> magnitude;
+  for (size_t j = 0; j < 4; ++j) magnitude[j] = placed[j + 4] + open * q_abs_max_[j];
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const Mode& mode : modes_) {
+    double numerator = open * mode.most;
+    double rounding = 0;
+    for (size_t j = 0; j < 4; ++j) {
+      numerator += mode.coefficient[j] * placed[j];
+      rounding += mode.coefficient[j] * magnitude[j];
+    }
+    smallest = std::min(smallest, mode.scale * (numerator + error * rounding));
   }
-  const BendingStiffness upper{d[0], d[2], 0, d[1], 0, d[3]};
-  float smallest = kNone;
-  for (int i : cases_) {
-    const LoadCase& lc = c_->cases[static_cast<size_t>(i)];
-    const Buckling b =
-        orthotropic_buckling(upper, *c_->plate, {lc.loads(1), lc.loads(2), lc.loads(3)});
-    // Not stiff or out of reach: these upper sums say nothing.
-    if (b.status != BucklingStatus::ok) continue;
-    smallest = std::min(smallest, std::nextafter(b.factor, kNone));
-  }
-  return smallest;
+  // The closed form's own double arithmetic (its smallest over the pairs may
+  // stop a few units of 2^-53 early) and the store of the factor.
+  return std::nextafter(static_cast<float>(smallest * (1 + kSlack)), kNone);
 }
 
 }  // namespace quarven::search

@@ -5,9 +5,12 @@
 // give their share exactly, and each position still open gives at most its
 // weight times the largest term any kind of the family has. The closed form
 // grows with D11, D12 + 2 D66 and D22 (every half-wave term's numerator does,
-// over the same positive denominator), so the closed form of those upper
-// sums bounds every completion; the rounding of the single-precision sums is
-// covered by a forward error bound (see docs/design.md).
+// over the same positive denominator), and it is the smallest over the
+// half-wave pairs (m, n): for each of a few pairs the numerator is bounded
+// position by position, by the largest term of any kind at an open one, and
+// the smallest of those bounds every completion. The rounding of the
+// single-precision sums is covered by a forward error bound (see
+// docs/design.md).
 #pragma once
 
 #include <array>
@@ -53,6 +56,16 @@ class BendingBound {
   // mirror (index 1..length), and the sum of those above each depth.
   std::vector<std::vector<double>> pair_;
   std::vector<std::vector<double>> open_;
+  // The half-wave pairs (m, n) the bound looks at, of every case that checks
+  // buckling, each with a positive denominator p t + q s: the coefficients
+  // of D11, D22, D12 and D66 in the numerator (t^2, s^2, 2ts, 4ts), pi^2 /
+  // (3 (p t + q s)), and the largest numerator term of any kind.
+  struct Mode {
+    std::array<double, 4> coefficient;
+    double scale;
+    double most;
+  };
+  std::vector<Mode> modes_;
 };
 
 }  // namespace quarven::search
