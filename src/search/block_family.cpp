@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace quarven::search {
 
@@ -9,6 +10,49 @@ namespace {
 
 // Depth, in blocks, of the beginnings that split a ply count into units.
 constexpr int kUnitBlocks = 3;
+
+// The first sequence of blocks, in the blocks' order, that makes a half of
+// exactly `left` plies of each kind and meets the run rule, across the
+// joints of blocks and the mid-plane; false when none does. A state that
+// failed once (plies left, last kind and its run) fails again: it is kept.
+bool arrange_blocks(const Context& c, std::vector<int> left, int length, Stack& out) {
+  const int runs = c.family.max_run;
+  std::set<std::vector<int>> failed;
+  Counts s;
+  s.count.assign(c.kinds.size(), 0);
+  auto place = [&](auto& self, int d) -> bool {
+    if (d == length) return runs == 0 || 2 * s.run <= runs;
+    std::vector<int> state = left;
+    state.push_back(s.last);
+    state.push_back(s.run);
+    if (failed.count(state)) return false;
+    for (const Stack& block : c.blocks) {
+      const int size = static_cast<int>(block.size());
+      if (d + size > length) continue;
+      const Counts saved = s;
+      bool fits = true;
+      for (unsigned char k : block) {
+        if (left[k] == 0 || !may_follow(c, s, k)) {
+          fits = false;
+          break;
+        }
+        push(s, k);
+        --left[k];
+      }
+      if (fits) {
+        out.insert(out.end(), block.begin(), block.end());
+        if (self(self, d + size)) return true;
+        out.resize(static_cast<size_t>(d));
+      }
+      for (size_t k = 0; k < left.size(); ++k) left[k] += s.count[k] - saved.count[k];
+      s = saved;
+    }
+    failed.insert(state);
+    return false;
+  };
+  out.clear();
+  return place(place, 0);
+}
 
 }  // namespace
 
@@ -86,6 +130,50 @@ void block_units(const Context& c, int n, std::vector<Unit>& units) {
         units.push_back(std::move(u));
       },
       [] { return false; });
+}
+
+void block_composition_units(const Context& c, int n, std::vector<Unit>& units) {
+  const int length = chosen_length(c.family, n);
+  if (!blocks_make(c, length)) return;
+  // The ply counts of every multiset of blocks that fills the half, each
+  // set once, in ascending order.
+  std::set<std::vector<int>> sets;
+  std::vector<int> count(c.kinds.size(), 0);
+  auto choose = [&](auto& self, size_t b, int left) -> void {
+    if (left == 0) {
+      sets.insert(count);
+      return;
+    }
+    if (b == c.blocks.size()) return;
+    const Stack& block = c.blocks[b];
+    int taken = 0;
+    for (;;) {
+      self(self, b + 1, left);
+      if (static_cast<int>(block.size()) > left) break;
+      for (unsigned char k : block) ++count[k];
+      left -= static_cast<int>(block.size());
+      ++taken;
+    }
+    for (unsigned char k : block) count[k] -= taken;
+  };
+  choose(choose, 0, length);
+  for (const std::vector<int>& plies : sets) {
+    Counts s;
+    s.count = plies;
+    // The share and balance rules; under balance a ±θ angle whose opposite
+    // no block holds may not be used.
+    if (plies_needed(c, s, n, 2) != 0) continue;
+    bool unpaired = false;
+    for (size_t k = 0; k < c.kinds.size(); ++k) {
+      unpaired = unpaired || (c.family.balanced && c.kinds[k].pair < 0 &&
+                              !is_single_angle(c.kinds[k].ply.angle_deg) && plies[k] != 0);
+    }
+    if (unpaired) continue;
+    Unit u;
+    u.plies = n;
+    if (!arrange_blocks(c, plies, length, u.prefix)) continue;
+    units.push_back(std::move(u));
+  }
 }
 
 }  // namespace quarven::search

@@ -29,9 +29,10 @@ bool complete_block_stack_ok(const Context& c, const Counts& s, int n);
 // block at a time, the blocks in their order: a block goes on top when each
 // of its plies may follow under the run rule, the blocks can make the rest of
 // the chosen length, and the plies still to choose can meet the share and
-// balance rules, and `promising()`, asked with the block on top, does not
-// leave out what goes on from there. `placed(depth, kind)` hears of each ply
-// put at `depth` (1-based), `reached()` of each stack of the chosen length, or, when
+// balance rules, and `promising()`, asked with the block on top (in `s` and
+// `stack`, each of its plies `placed` already), does not leave out what goes
+// on from there. `placed(depth, kind)` hears of each ply put at `depth`
+// (1-based), `reached()` of each stack of the chosen length, or, when
 // `blocks_deep` is above 0, of each stack of that many more blocks that does
 // not yet reach it; `stopped()` ends the walk early. `s` and `stack` are as
 // they were when it returns.
@@ -54,13 +55,12 @@ void extend_block_stacks(const Context& c, Counts& s, Stack& stack, int n, int b
       const int last = s.last, run = s.run;
       size_t pushed = 0;
       while (pushed < block.size() && may_follow(c, s, block[pushed])) push(s, block[pushed++]);
-      if (pushed == block.size() && plies_needed(c, s, n, scale) <= length - d - size &&
-          promising()) {
+      if (pushed == block.size() && plies_needed(c, s, n, scale) <= length - d - size) {
         for (unsigned char k : block) {
           stack.push_back(k);
           placed(static_cast<int>(stack.size()), k);
         }
-        self(self, blocks_left - 1);
+        if (promising()) self(self, blocks_left - 1);
         stack.resize(static_cast<size_t>(d));
       }
       for (size_t i = 0; i < pushed; ++i) --s.count[block[i]];
@@ -73,5 +73,11 @@ void extend_block_stacks(const Context& c, Counts& s, Stack& stack, int n, int b
 
 // The units of one ply count: the stacks of its first few blocks.
 void block_units(const Context& c, int n, std::vector<Unit>& units);
+
+// The units of one ply count of a mirrored family under loads without
+// moments: one laminate for each set of ply counts the blocks make under the
+// rules, its half the first sequence of blocks, in the blocks' order, that
+// makes those counts and meets the run rule (the mid-plane included).
+void block_composition_units(const Context& c, int n, std::vector<Unit>& units);
 
 }  // namespace quarven::search

@@ -63,6 +63,13 @@ void CompositionBound::build(const Context& c) {
   for (int n = f.min_plies; n <= f.max_plies; ++n) {
     if (!counts_in_family(f, n)) continue;
     const int length = chosen_length(f, n);
+    // A count the blocks cannot make holds no stack: no table (it would
+    // take the room of the counts that do).
+    if (f.kind == FamilyKind::blocks && !c.makes_length.empty() &&
+        (static_cast<size_t>(length) >= c.makes_length.size() ||
+         c.makes_length[static_cast<size_t>(length)] == 0)) {
+      continue;
+    }
     const size_t radix = static_cast<size_t>(length + 1);
     size_t entries = 1;
     for (size_t k = 0; k < kinds && entries <= kMaxEntries; ++k) entries *= radix;

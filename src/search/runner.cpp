@@ -27,12 +27,13 @@ bool entry_before(const Entry& a, const Entry& b) {
 class Runner {
  public:
   Runner(const Context& c, const Settings& settings, std::vector<Unit> units, bool compositions,
-         const CompositionBound& bounds)
+         const CompositionBound& bounds, const BendingBound& bending)
       : c_(c),
         settings_(settings),
         units_(std::move(units)),
         compositions_(compositions),
         bounds_(bounds),
+        bending_(bending),
         shared_(static_cast<size_t>(MAX_PLIES + 1)) {
     for (auto& t : shared_) t.store(-std::numeric_limits<float>::infinity());
   }
@@ -172,16 +173,32 @@ class Runner {
     Counts s;
     s.count.assign(c_.kinds.size(), 0);
     Stack stack;
+    const bool bending = bending_.active();
+    BendingBound::Track track;
+    if (bending) bending_.start(track, n);
     for (size_t k = 0; k < u.prefix.size(); ++k) {
       push(s, u.prefix[k]);
       stack.push_back(u.prefix[k]);
       ev.set_ply(static_cast<int>(k + 1), u.prefix[k]);
+      if (bending) bending_.place(track, n, static_cast<int>(k + 1), u.prefix[k]);
     }
     long long count = 0;
     // A beginning whose every completion is bound below the threshold is
     // left with all of them.
-    auto promising = [&] { return !(bounds_.bound(n, s) < threshold(b, n)); };
-    auto placed = [&](int depth, int kind) { ev.set_ply(depth, kind); };
+    // A beginning whose every completion buckles below the threshold too:
+    // a block is on the stack when asked, a single ply (quad) not yet.
+    auto promising = [&] {
+      const float limit = threshold(b, n);
+      if (bounds_.bound(n, s) < limit) return false;
+      if (!bending) return true;
+      int depth = static_cast<int>(stack.size());
+      if (!blocks) bending_.place(track, n, ++depth, s.last);
+      return !(bending_.bound(track, n, depth) < limit);
+    };
+    auto placed = [&](int depth, int kind) {
+      ev.set_ply(depth, kind);
+      if (bending) bending_.place(track, n, depth, kind);
+    };
     auto reached = [&] {
       if (!(blocks ? complete_block_stack_ok(c_, s, n) : complete_stack_ok(c_, s, n))) return;
       if (mirrored) {
@@ -211,6 +228,7 @@ class Runner {
   std::vector<Unit> units_;
   bool compositions_;
   const CompositionBound& bounds_;
+  const BendingBound& bending_;
   std::vector<std::atomic<float>> shared_;  // per ply count
   std::vector<std::vector<Best>> best_;
   std::atomic<size_t> next_{0};
@@ -238,9 +256,9 @@ void Best::offer(Entry entry) {
 }
 
 std::vector<Best> run_units(const Context& c, const Settings& settings, std::vector<Unit> units,
-                            bool compositions, const CompositionBound& bounds, long long& analysed,
-                            bool& stopped) {
-  Runner runner(c, settings, std::move(units), compositions, bounds);
+                            bool compositions, const CompositionBound& bounds,
+                            const BendingBound& bending, long long& analysed, bool& stopped) {
+  Runner runner(c, settings, std::move(units), compositions, bounds, bending);
   return runner.run(analysed, stopped);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/bending_bound.h"
 #include "search/composition_bound.h"
 #include "search/ply_kinds.h"
 #include "search/work_units.h"
@@ -34,10 +35,11 @@ struct Best {
 
 // Runs the units: per ply count, the merged best of every thread; a
 // beginning of a stack that `bounds` shows cannot reach the threshold is
-// left with every completion. `analysed` gets the laminates analysed,
+// left with every completion, and so is one whose every completion `bending`
+// shows buckles below it. `analysed` gets the laminates analysed,
 // `stopped` whether settings.stop ended the run early.
 std::vector<Best> run_units(const Context& c, const Settings& settings, std::vector<Unit> units,
-                            bool compositions, const CompositionBound& bounds, long long& analysed,
-                            bool& stopped);
+                            bool compositions, const CompositionBound& bounds,
+                            const BendingBound& bending, long long& analysed, bool& stopped);
 
 }  // namespace quarven::search

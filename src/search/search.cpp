@@ -74,17 +74,19 @@ SearchResult run_search(const Family& family, const Materials& materials,
   // factor depends on the order of its plies, not on their counts alone.
   bool buckling = false;
   for (const LoadCase& lc : cases) buckling = buckling || checks_buckling(c, lc);
-  const bool compositions = family.kind == FamilyKind::quad && family.symmetric &&
-                            !cases_have_moments(cases) && !buckling && settings.prune &&
-                            !settings.last_ply;
+  const bool compositions =
+      (family.kind == FamilyKind::quad || family.kind == FamilyKind::blocks) && family.symmetric &&
+      !cases_have_moments(cases) && !buckling && settings.prune && !settings.last_ply;
   std::vector<Unit> all = family_units(c, compositions, result.empty_counts);
   if (family.kind != FamilyKind::list) {
     prepare_kinds(c);
     prepare_interfaces(c, family.max_plies);
   }
   CompositionBound bounds;
+  BendingBound bending;
   if (!compositions) {
     bounds.build(c);
+    if (settings.prune) bending.build(c);
     // The beginnings whose completions may do best go first within a ply
     // count: the threshold rises early, and the bound leaves out more.
     std::vector<float> promise;
@@ -110,7 +112,7 @@ SearchResult run_search(const Family& family, const Materials& materials,
   }
   std::vector<Best> best =
       run_units(c, settings, slice_of(std::move(all), settings.part, settings.parts), compositions,
-                bounds, result.analysed, result.stopped);
+                bounds, bending, result.analysed, result.stopped);
   if (result.stopped) return result;
   // A count whose beginnings all fail the rules once complete (the run rule
   // across the mid-plane) holds no laminate either; a slice cannot tell.

@@ -317,7 +317,10 @@ void expect_as_brute_force(const Family& f, const std::vector<LoadCase>& cases,
       EXPECT_EQ(d->searched_key, ranking_key(*d)) << d->code;
     }
     if (any_order) {
-      EXPECT_NEAR(ranking_key(*found[n][0]), list[0].key, 1e-5 * std::fabs(list[0].key));
+      // Equal when infinite: every order fails without load, or none fails.
+      if (ranking_key(*found[n][0]) != list[0].key) {
+        EXPECT_NEAR(ranking_key(*found[n][0]), list[0].key, 1e-5 * std::fabs(list[0].key));
+      }
       continue;
     }
     for (size_t i = 0; i < list.size(); ++i) {
@@ -445,8 +448,8 @@ TEST(DesignSearch, BlockFamiliesFindWhatAnalysingEveryLaminateFinds) {
   const FamilyCase families[] = {
       {"0_2, ±45, 90_2, runs of 4, moments", blocks(4, 16, true, true, 0, 4, published),
        kWithMoments},
-      {"0_2, ±45, 90_2, runs of 4, membrane", blocks(4, 16, true, true, 0, 4, published),
-       kMembrane},
+      {"0_2, ±45, 90_2, runs of 4, membrane", blocks(4, 16, true, true, 0, 4, published), kMembrane,
+       true},
       {"0_2, ±45, 90_2, a share some counts cannot meet",
        blocks(4, 12, true, true, 30, 0, published), kWithMoments},
       {"unsymmetric, 0, ±30, 90_2, runs of 2, share",
@@ -457,6 +460,15 @@ TEST(DesignSearch, BlockFamiliesFindWhatAnalysingEveryLaminateFinds) {
        blocks(2, 8, true, true, 0, 0, {{0}, {45}, {90}}), kWithMoments},
       {"0_2 and ±45 make only multiples of 4", blocks(4, 12, true, true, 0, 0, {{0, 0}, {45, -45}}),
        kWithMoments},
+      // Under membrane loads one order per set of ply counts: two block
+      // sequences of the same plies are one set, and the order shown must
+      // keep the run rule, the mid-plane included, when one does.
+      {"0, 0_2, ±45, runs of 3, membrane",
+       blocks(2, 12, true, true, 0, 3, {{0}, {0, 0}, {45, -45}}), kMembrane, true},
+      {"0_2, 90, runs of 3, membrane", blocks(4, 10, true, false, 0, 3, {{0, 0}, {90}}), kMembrane,
+       true},
+      {"0_2, ±45, 90_2, share, cooled, membrane", blocks(4, 16, true, true, 20, 0, published),
+       cold(), true},
   };
   for (const FamilyCase& fc : families) {
     SCOPED_TRACE(fc.what);

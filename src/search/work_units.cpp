@@ -200,7 +200,11 @@ std::vector<Unit> family_units(Context& c, bool compositions, std::vector<int>& 
       // The family holds the counts the blocks make.
       if (!counts_in_family(c.family, n) || !blocks_make(c, chosen_length(c.family, n))) continue;
       const size_t before = all.size();
-      block_units(c, n, all);
+      if (compositions) {
+        block_composition_units(c, n, all);
+      } else {
+        block_units(c, n, all);
+      }
       if (all.size() == before) empty_counts.push_back(n);
     }
   } else if (c.family.kind == FamilyKind::dd) {

@@ -21,8 +21,8 @@ struct Unit {
 };
 
 // The family's units, in a fixed order, and its kinds of ply in c.kinds.
-// `compositions`: mirrored quad stacks under membrane loads, one laminate for
-// each set of ply counts. The ply counts of the range without a laminate
+// `compositions`: mirrored quad or block stacks under membrane loads, one
+// laminate for each set of ply counts. The ply counts of the range without a laminate
 // under the rules go to `empty_counts`.
 std::vector<Unit> family_units(Context& c, bool compositions, std::vector<int>& empty_counts);
 
