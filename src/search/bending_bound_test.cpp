@@ -59,7 +59,7 @@ float library_key(const std::vector<LayupPly>& plies, const LoadCase& lc, const 
   const Buckling b = plate_buckling(bending_stiffness(s.state->abd), plate,
                                     {lc.loads(1), lc.loads(2), lc.loads(3)}, {method});
   if (b.status == BucklingStatus::no_buckling) return kInf;
-  return b.status == BucklingStatus::ok ? b.factor : -kInf;
+  return has_factor(b.status) ? b.factor : -kInf;
 }
 
 Family family(FamilyKind kind, int min, int max) {
@@ -126,7 +126,8 @@ TEST(BendingBound, HoldsForEveryCompletionAtEveryDepth) {
           Stack whole = stack;
           whole.insert(whole.end(), stack.rbegin(), stack.rend());
           const std::vector<LayupPly> plies = plies_of(c, whole);
-          const float key = library_key(plies, pc.lc, pc.plate);
+          // The closed form, so that the bound can be seen tight too.
+          const float key = library_key(plies, pc.lc, pc.plate, BucklingMethod::orthotropic);
           for (int depth = 0; depth <= half; ++depth) {
             EXPECT_GE(bound.bound(track, n, depth), key)
                 << write_layup_code(plies) << " depth " << depth;
