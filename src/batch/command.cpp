@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "batch/result_table.h"
+#include "materials/material_library.h"
 #include "records/csv.h"
 #include "records/version.h"
 #include "records/whole_file.h"
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
     "  -o FILE            write the results to FILE (complete or not at all)\n"
     "  --property FILE    materials in PROPERTY format (default: PROPERTY)\n"
     "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
+    "  --materials FILE   a material library: names in the layup and material\n"
+    "                     columns are looked up there, then in the shipped one\n"
     "  -j N               worker threads (default: every core)\n"
     "  --envelopes DIR    folder of the envelope files (default: the working folder)\n"
     "  --events DIR       write each last-ply row's events into DIR/NAME.csv\n"
@@ -38,7 +41,8 @@ constexpr const char* kUsage =
     "\n"
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
-    "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation;\n"
+    "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation,\n"
+    "material (a number or a library name, for the plies the layup leaves unnamed);\n"
     "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
     "buckling (orthotropic or ritz). Exit status: 0 every row analysed, 1 some\n"
     "rows are errors, 2 usage error or unusable files.\n";
@@ -50,6 +54,8 @@ struct Options {
   std::string strengths = tables::kStrengthsFile;
   std::string envelopes;
   std::optional<std::string> events;
+  std::optional<std::string> library;  // --materials
+  bool console_files_named = false;    // --property or --strengths given
   std::optional<CsvDialect> dialect;
   int threads = 0;
 };
@@ -82,8 +88,12 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
       if (!value(options.output)) return false;
     } else if (arg == "--property") {
       if (!value(options.property)) return false;
+      options.console_files_named = true;
     } else if (arg == "--strengths") {
       if (!value(options.strengths)) return false;
+      options.console_files_named = true;
+    } else if (arg == "--materials") {
+      if (!value(options.library.emplace())) return false;
     } else if (arg == "--envelopes") {
       if (!value(options.envelopes)) return false;
     } else if (arg == "--events") {
@@ -130,8 +140,23 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
 
   tables::MaterialSet materials;
   std::string material_error;
-  if (!tables::read_material_files(options.property, options.strengths, materials,
-                                   material_error)) {
+  MaterialLibrary library;
+  if (options.library) {
+    if (!read_material_library_file(*options.library, library, material_error)) {
+      err << "quarven-batch: " << material_error << '\n';
+      return 2;
+    }
+    materials.library = &library;
+  }
+  // With a library, the console's files are needed only where they are
+  // named or present: a table may take every material by name.
+  const bool console_files_optional = options.library && !options.console_files_named &&
+                                      !tables::file_exists(options.property) &&
+                                      !tables::file_exists(options.strengths);
+  if (console_files_optional) {
+    materials.property_name = options.property + " (not found)";
+  } else if (!tables::read_material_files(options.property, options.strengths, materials,
+                                          material_error)) {
     err << "quarven-batch: " << material_error << '\n';
     return 2;
   }
