@@ -13,6 +13,8 @@
 
 #include "batch/result_table.h"
 #include "materials/material_library.h"
+#include "materials/shipped_library.h"
+#include "records/cell_text.h"
 #include "records/csv.h"
 #include "records/version.h"
 #include "records/whole_file.h"
@@ -32,6 +34,12 @@ constexpr const char* kUsage =
     "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
     "  --materials FILE   a material library: names in the layup and material\n"
     "                     columns are looked up there, then in the shipped one\n"
+    "  --write-console-files NAME[,NAME...]\n"
+    "                     write the named materials as the console's PROPERTY and\n"
+    "                     FSTRS.DAT (the --property and --strengths files) and stop\n"
+    "  --write-library FILE\n"
+    "                     write the materials of PROPERTY and FSTRS.DAT as a\n"
+    "                     material library FILE and stop\n"
     "  -j N               worker threads (default: every core)\n"
     "  --envelopes DIR    folder of the envelope files (default: the working folder)\n"
     "  --events DIR       write each last-ply row's events into DIR/NAME.csv\n"
@@ -54,8 +62,10 @@ struct Options {
   std::string strengths = tables::kStrengthsFile;
   std::string envelopes;
   std::optional<std::string> events;
-  std::optional<std::string> library;  // --materials
-  bool console_files_named = false;    // --property or --strengths given
+  std::optional<std::string> library;         // --materials
+  std::optional<std::string> console_names;   // --write-console-files
+  std::optional<std::string> library_output;  // --write-library
+  bool console_files_named = false;           // --property or --strengths given
   std::optional<CsvDialect> dialect;
   int threads = 0;
 };
@@ -94,6 +104,10 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
       options.console_files_named = true;
     } else if (arg == "--materials") {
       if (!value(options.library.emplace())) return false;
+    } else if (arg == "--write-console-files") {
+      if (!value(options.console_names.emplace())) return false;
+    } else if (arg == "--write-library") {
+      if (!value(options.library_output.emplace())) return false;
     } else if (arg == "--envelopes") {
       if (!value(options.envelopes)) return false;
     } else if (arg == "--events") {
@@ -129,6 +143,75 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
   return true;
 }
 
+// Writes a file that does not exist yet, complete or not at all.
+bool write_new_file(const std::string& path, const std::string& bytes, std::ostream& err) {
+  if (tables::file_exists(path)) {
+    err << "quarven-batch: " << path << " exists already; it is left as it is\n";
+    return false;
+  }
+  std::string why;
+  if (!write_whole_file(path, bytes, why)) {
+    err << "quarven-batch: " << path << ": " << why << '\n';
+    return false;
+  }
+  return true;
+}
+
+// --write-console-files: the named materials as PROPERTY and FSTRS.DAT.
+int write_console_files(const Options& options, const MaterialLibrary* library, std::ostream& err) {
+  std::vector<const NamedMaterial*> chosen;
+  std::string names = *options.console_names;
+  for (size_t start = 0; start <= names.size();) {
+    size_t comma = names.find(',', start);
+    if (comma == std::string::npos) comma = names.size();
+    const std::string name(trimmed_cell(std::string_view(names).substr(start, comma - start)));
+    std::string why;
+    const NamedMaterial* m = find_named_material(name, library, why);
+    if (!m) {
+      err << "quarven-batch: --write-console-files: " << why << '\n';
+      return 2;
+    }
+    chosen.push_back(m);
+    start = comma + 1;
+  }
+  std::string property, strengths, notes, why;
+  if (!tables::console_files_of(chosen, property, strengths, notes, why)) {
+    err << "quarven-batch: --write-console-files: " << why << '\n';
+    return 2;
+  }
+  for (const std::string& path : {options.property, options.strengths}) {
+    if (tables::file_exists(path)) {
+      err << "quarven-batch: " << path << " exists already; it is left as it is\n";
+      return 2;
+    }
+  }
+  if (!write_new_file(options.property, property, err) ||
+      !write_new_file(options.strengths, strengths, err)) {
+    return 2;
+  }
+  // The console's fixed fields hold seven digits: a value they round is told.
+  std::istringstream lines(notes);
+  for (std::string line; std::getline(lines, line);) err << "quarven-batch: note: " << line << '\n';
+  return 0;
+}
+
+// --write-library: the console's materials as a library.
+int write_library(const Options& options, std::ostream& err) {
+  tables::MaterialSet set;
+  std::string why;
+  if (!tables::read_material_files(options.property, options.strengths, set, why)) {
+    err << "quarven-batch: " << why << '\n';
+    return 2;
+  }
+  const auto materials = tables::library_of_console_files(set, UnitSystem::mpa_mm);
+  if (!write_new_file(*options.library_output, material_library_text(materials), err)) return 2;
+  err << "quarven-batch: " << *options.library_output << ": " << materials.size()
+      << (materials.size() == 1 ? " material" : " materials")
+      << " declared in MPa mm; change their units column to psi in if " << options.property
+      << " holds psi and inches\n";
+  return 0;
+}
+
 }  // namespace
 
 int run_command(const CommandArguments& args, const CommandStreams& io) {
@@ -148,6 +231,12 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     }
     materials.library = &library;
   }
+  if (options.console_names && options.library_output) {
+    err << "quarven-batch: --write-console-files and --write-library: one at a time\n";
+    return 2;
+  }
+  if (options.console_names) return write_console_files(options, materials.library, err);
+  if (options.library_output) return write_library(options, err);
   // With a library, the console's files are needed only where they are
   // named or present: a table may take every material by name.
   const bool console_files_optional = options.library && !options.console_files_named &&

@@ -566,7 +566,7 @@ class Parser {
         }
       }
     }
-    int highest = 1;
+    int highest = 0;  // stays 0 when every ply takes a named material
     size_t highest_at = kNone;
     for (size_t i = 0; i < plies.size(); ++i) {
       if (plies[i].material == 0) plies[i].material = default_material_;

@@ -45,8 +45,9 @@ struct LayupPly {
 struct Layup {
   std::vector<LayupPly> plies;
   std::vector<std::string> material_names;  // in the order they first appear
-  // The largest material number any ply takes, and the character where the
-  // suffix naming it first stands (0 when no ply names a material).
+  // The largest material number any ply takes (0 when every ply takes a
+  // named material), and the character where the suffix naming it first
+  // stands (0 when no ply names a material).
   int highest_material = 1;
   int highest_material_at = 0;
 };

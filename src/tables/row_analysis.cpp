@@ -143,6 +143,13 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
       throw RowError{"layup: more than " + std::to_string(MAX_MATERIALS) +
                      " materials in one laminate"};
     }
+    // The row's loads are in its materials' units: one system a row.
+    if (!named.empty() && m->units != named.front()->units) {
+      throw RowError{"layup: " + m->name + " is in " + std::string(unit_system_text(m->units)) +
+                     ", " + named.front()->name + " in " +
+                     std::string(unit_system_text(named.front()->units)) +
+                     "; one unit system a row (convert one in a library of your own)"};
+    }
     named.push_back(m);
   }
   for (LayupPly& ply : layup.plies) {
