@@ -8,6 +8,8 @@
 #include "design/options.h"
 #include "design/progress.h"
 #include "design/results.h"
+#include "layup/layup_code.h"
+#include "materials/shipped_library.h"
 #include "records/design_columns.h"
 #include "search/search.h"
 #include "tables/material_files.h"
@@ -27,9 +29,43 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
 
   tables::MaterialSet materials;
   std::string error;
-  if (!tables::read_material_files(o.property, o.strengths, materials, error)) {
+  MaterialLibrary library;
+  if (o.library && !read_material_library_file(*o.library, library, error)) {
     err << kName << error << '\n';
     return 2;
+  }
+  // A library's material for every ply needs the console's files only
+  // where they are present.
+  const bool named = !o.material_name.empty();
+  if (named && !tables::file_exists(o.property) && !tables::file_exists(o.strengths)) {
+    materials.property_name = o.property + " (not found)";
+  } else if (!tables::read_material_files(o.property, o.strengths, materials, error)) {
+    err << kName << error << '\n';
+    return 2;
+  }
+  CriterionParameters material_parameters;
+  if (named) {
+    const NamedMaterial* m =
+        find_named_material(o.material_name, o.library ? &library : nullptr, error);
+    if (!m) {
+      err << kName << "--material: " << error << '\n';
+      return 2;
+    }
+    if (const auto missing = m->missing_for_analysis()) {
+      err << kName << "--material: " << m->name << " has no " << material_field_name(*missing)
+          << " in its library; add one in a library of your own (--materials)\n";
+      return 2;
+    }
+    if (materials.count >= MAX_MATERIALS) {
+      err << kName << "--material: " << materials.property_name << " has " << MAX_MATERIALS
+          << " materials already\n";
+      return 2;
+    }
+    ++materials.count;
+    materials.materials(materials.count) = m->material();
+    materials.strengths(materials.count) = m->strength();
+    material_parameters = m->criterion_parameters();
+    o.family.material = materials.count;
   }
   if (o.family.kind == search::FamilyKind::list &&
       !read_layups(o.layups, materials.count, materials.property_name, o.dialect, o.family.layups,
@@ -48,7 +84,8 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::vector<LoadCase> cases;
   std::optional<CsvDialect> dialect = o.dialect;
   if (!read_cases(*cases_in, table == "-" ? "standard input" : table, o.criterion,
-                  o.settings.plate.has_value(), dialect, cases, err)) {
+                  o.settings.plate.has_value(), dialect, cases, err,
+                  named ? &material_parameters : nullptr)) {
     return 2;
   }
 
@@ -82,6 +119,16 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     return 2;
   }
   if (drawn) clear_progress_line(err);
+  // The plies of the library's material are written with its name.
+  for (search::Design& d : result.designs) {
+    Layup layup;
+    LayupError fault;
+    if (!named || !parse_layup_code(d.code, layup, fault)) continue;
+    for (LayupPly& ply : layup.plies) {
+      if (ply.material == o.family.material) ply.material = -1;
+    }
+    d.code = write_layup_code(layup.plies, {o.material_name});
+  }
   if (result.stopped) {
     err << kName << "interrupted: nothing written\n";
     return 130;

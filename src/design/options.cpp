@@ -23,7 +23,10 @@ constexpr const char* kUsage =
     "  -o FILE            write the results to FILE (complete or not at all)\n"
     "  --property FILE    materials in PROPERTY format (default: PROPERTY)\n"
     "  --strengths FILE   strengths in FSTRS.DAT format (default: FSTRS.DAT)\n"
-    "  --material N       the material of every ply (default: 1)\n"
+    "  --material M       the material of every ply: a number of PROPERTY (default:\n"
+    "                     1) or a library's name\n"
+    "  --materials FILE   a material library, where --material's name is looked up\n"
+    "                     before the shipped one\n"
     "  --criterion C      for cases without their own (default: tsai-wu)\n"
     "  --required F       the factor every case must reach (default: 1)\n"
     "  --plate A,B        check buckling too: a simply supported plate A along x, B along y\n"
@@ -169,8 +172,16 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       o.layups = v;
     } else if (arg == "--material") {
       if (!value()) return false;
-      if (!read_count(v, 1, MAX_MATERIALS, n)) return refuse("needs a material number from 1 to 5");
-      o.family.material = static_cast<int>(n);
+      if (is_layup_material(v) && !read_count(v, 1, MAX_MATERIALS, n)) {
+        o.material_name = v;
+      } else if (!read_count(v, 1, MAX_MATERIALS, n)) {
+        return refuse("needs a material number from 1 to 5 or a material's name");
+      } else {
+        o.family.material = static_cast<int>(n);
+      }
+    } else if (arg == "--materials") {
+      if (!value()) return false;
+      o.library = v;
     } else if (arg == "--criterion") {
       if (!value()) return false;
       std::string why;

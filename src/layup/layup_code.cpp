@@ -233,8 +233,8 @@ std::int64_t capped_number(std::string_view digits) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view code, std::vector<std::string>& names)
-      : code_(code), lexer_(code), names_(names) {}
+  Parser(std::string_view code, std::vector<std::string>& names, bool names_taken)
+      : code_(code), lexer_(code), names_(names), names_taken_(names_taken) {}
 
   bool parse(Layup& layup, LayupError& error, std::string_view default_material) {
     default_material_ = material_of(default_material);
@@ -466,6 +466,9 @@ class Parser {
     if (number.kind != TokenKind::word) return fail("':' without a material", colon.begin);
     std::string_view text = lexer_.text(number);
     if (is_material_name(text)) {
+      if (!names_taken_) {
+        return fail("a material's name (" + quoted(number) + ") is not taken here", number.begin);
+      }
       suffix.material = material_of(text);
       suffix.material_begin = number.begin;
       return true;
@@ -597,6 +600,7 @@ class Parser {
   std::string_view code_;
   Lexer lexer_;
   std::vector<std::string>& names_;
+  bool names_taken_ = false;
   int default_material_ = 1;
   std::vector<Frame> frames_;
   std::vector<Step> steps_;
@@ -605,10 +609,15 @@ class Parser {
 
 }  // namespace
 
-bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error,
-                      std::string_view default_material) {
+bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error) {
   layup = Layup{};
-  if (!Parser(code, layup.material_names).parse(layup, error, default_material)) {
+  return Parser(code, layup.material_names, false).parse(layup, error, {});
+}
+
+bool parse_named_layup_code(std::string_view code, Layup& layup, LayupError& error,
+                            std::string_view default_material) {
+  layup = Layup{};
+  if (!Parser(code, layup.material_names, true).parse(layup, error, default_material)) {
     layup = Layup{};
     return false;
   }

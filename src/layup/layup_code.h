@@ -63,11 +63,15 @@ struct LayupError {
 
 // Reads a code into its plies. Never throws; time linear in the code's
 // length, whatever the repeat counts (the plies are counted before they are
-// expanded). On failure the layup is left empty. default_material: the
-// material of the plies no suffix names, a number or a name ("" for 1); the
-// caller has checked it (is_layup_material).
-bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error,
-                      std::string_view default_material = {});
+// expanded). On failure the layup is left empty. A material's name is
+// refused: the caller has the numbered materials alone.
+bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error);
+
+// The same, taking materials' names too. default_material: the material of
+// the plies no suffix names, a number or a name ("" for 1); the caller has
+// checked it (is_layup_material).
+bool parse_named_layup_code(std::string_view code, Layup& layup, LayupError& error,
+                            std::string_view default_material = {});
 
 // Whether a text names a material as a suffix does: a number 1 to
 // kLayupMaxMaterial or a name.

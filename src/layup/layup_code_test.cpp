@@ -353,18 +353,22 @@ TEST(LayupCode, NamesLibraryMaterialsBesideNumbers) {
   for (const auto& c : cases) {
     Layup layup;
     LayupError error;
-    ASSERT_TRUE(parse_layup_code(c.code, layup, error, c.default_material)) << error.message;
+    ASSERT_TRUE(parse_named_layup_code(c.code, layup, error, c.default_material)) << error.message;
     EXPECT_EQ(plies_text(layup), c.plies) << c.code;
     // The code written reads back to the same plies and names.
     Layup again;
-    ASSERT_TRUE(parse_layup_code(write_layup_code(layup.plies, layup.material_names), again, error))
+    ASSERT_TRUE(
+        parse_named_layup_code(write_layup_code(layup.plies, layup.material_names), again, error))
         << write_layup_code(layup.plies, layup.material_names);
     EXPECT_EQ(plies_text(again), c.plies) << write_layup_code(layup.plies, layup.material_names);
   }
   Layup layup;
   LayupError error;
-  ASSERT_TRUE(parse_layup_code("[0/45:E-glass-LY556]s", layup, error));
+  ASSERT_TRUE(parse_named_layup_code("[0/45:E-glass-LY556]s", layup, error));
   EXPECT_EQ(write_layup_code(layup.plies, layup.material_names), "[0:1/45:E-glass-LY556]s");
+  // Where only numbered materials are taken, a name is refused.
+  EXPECT_FALSE(parse_layup_code("[0/45:E-glass-LY556]s", layup, error));
+  EXPECT_EQ(error.message, "a material's name ('E-glass-LY556') is not taken here at character 7");
   EXPECT_TRUE(is_layup_material("E-glass-LY556"));
   EXPECT_TRUE(is_layup_material("5"));
   EXPECT_FALSE(is_layup_material("6"));

@@ -127,7 +127,8 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
   }
   Layup layup;
   LayupError error;
-  if (!parse_layup_code(code, layup, error, material)) throw RowError{"layup: " + error.message};
+  if (!parse_named_layup_code(code, layup, error, material))
+    throw RowError{"layup: " + error.message};
   if (auto unknown = unknown_layup_material(layup, materials.count, materials.property_name)) {
     throw RowError{
         (layup.highest_material_at == 0 && !material.empty() ? "material: " : "layup: ") +
