@@ -34,6 +34,7 @@ std::string shipped_library_path() {
   std::vector<std::string> folders;
   if (const std::string here = program_folder(); !here.empty()) {
     folders.push_back(here + "/../share/quarven/materials");
+    folders.push_back(here + "/materials");  // a release archive's folder
   }
 #ifdef QUARVEN_INSTALLED_MATERIALS
   folders.push_back(QUARVEN_INSTALLED_MATERIALS);

@@ -1,7 +1,8 @@
 // The library of published materials shipped with the program
 // (materials/published.csv), found without a path: beside the running
-// program's installation (PREFIX/share/quarven/materials), in the folder it
-// was installed to, or in the source tree it was built from.
+// program's installation (PREFIX/share/quarven/materials), in the folder
+// `materials` beside it (a release archive), in the folder it was installed
+// to, or in the source tree it was built from.
 #pragma once
 
 #include <string>
