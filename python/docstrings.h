@@ -46,6 +46,24 @@ The materials of a laminate, numbered from 1 in the order given (at most 5):
 what read_materials returns; a list of quarven.Material is taken wherever
 materials are asked for. `source` names the PROPERTY file in messages.)";
 
+inline constexpr const char* kNamedMaterial =
+    R"(material(name, library=None) -> Material
+
+A material of a material library by its name ("IM7-8552"): looked up in the
+library file when given, then in the library shipped with the program.
+ValueError when neither has it, or when it lacks the ply thickness or a
+strength an analysis needs. Its criterion parameters (Puck's p_plus,
+p_minus, the strain allowables ...) are not part of a Material: read them
+with read_library and pass them to the analysis.)";
+
+inline constexpr const char* kReadLibrary =
+    R"(read_library(path) -> dict
+
+The materials of a material library file: name -> dict of every property as
+the file gives it (None where it is empty), with "units" ("MPa mm" or
+"psi in") and "source". ValueError naming the file, the line and the field
+of what the file cannot hold.)";
+
 inline constexpr const char* kReadMaterials =
     R"(read_materials(property_file, strengths_file=None) -> Materials
 

@@ -124,6 +124,9 @@ void define_module(py::module_& m) {
 
   m.def("read_materials", &read_materials, doc::kReadMaterials, py::arg("property_file"),
         py::arg("strengths_file") = py::none());
+  m.def("material", &named_material, doc::kNamedMaterial, py::arg("name"),
+        py::arg("library") = py::none());
+  m.def("read_library", &read_library, doc::kReadLibrary, py::arg("path"));
   m.def("write_materials", &write_materials, doc::kWriteMaterials, py::arg("materials"),
         py::arg("property_file"), py::arg("strengths_file") = py::none());
 
