@@ -80,7 +80,8 @@ PyMaterial named_material(const std::string& name, std::optional<std::string> li
 
 py::dict read_library(const std::string& path) {
   py::dict out;
-  for (const NamedMaterial& m : library_file(path).materials) out[py::str(m.name)] = properties_of(m);
+  for (const NamedMaterial& m : library_file(path).materials)
+    out[py::str(m.name)] = properties_of(m);
   return out;
 }
 
