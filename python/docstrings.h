@@ -181,7 +181,8 @@ tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12
                          (default -0.5))";
 
 inline constexpr const char* kAnalyseTable =
-    R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None) -> dict
+    R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None,
+              library=None) -> dict
 
 Analyses every row of a table exactly as quarven-batch does, on `threads`
 threads (default: every core) with the GIL released; results in input order.
@@ -205,6 +206,9 @@ csv_format for a CSV file: "comma" (decimal points) or "semicolon" (decimal
            commas, as spreadsheets in many languages save); by default a
            header line with semicolons and no comma means "semicolon", as in
            quarven-batch
+library    a material library file: names in the layup codes (":IM7-8552")
+           and the material column are looked up there, then in the
+           shipped library, as quarven-batch --materials does
 
 Returns a dict of quarven-batch's result columns: float32 arrays for the
 reals (NaN where quarven-batch leaves the cell empty), critical_ply as

@@ -304,7 +304,7 @@ void define_module(py::module_& m) {
         py::arg("terms") = DEFAULT_RITZ_TERMS);
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
         py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
-        py::arg("csv_format") = py::none());
+        py::arg("csv_format") = py::none(), py::arg("library") = py::none());
   define_last_ply(m);
 }
 

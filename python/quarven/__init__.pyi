@@ -314,6 +314,7 @@ def analyse_table(
     threads: Optional[int] = None,
     envelopes: Optional[str] = None,
     csv_format: Optional[Literal["comma", "semicolon"]] = None,
+    library: Optional[str] = None,
 ) -> dict[str, np.ndarray]:
     """Every row as quarven-batch analyses it, on every core, rows in input order:
     float32 reals (NaN for an empty cell), critical_ply int32, str arrays for

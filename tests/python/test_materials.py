@@ -39,3 +39,18 @@ def test_a_library_file_and_its_refusals(tmp_path):
     path.write_text("name,units,E1,E2,G12,nu12\nA,MPa mm,1,x,1,0.3\n")
     with pytest.raises(ValueError, match=r"lib.csv:2: E2: 'x' is not a number"):
         quarven.read_library(str(path))
+
+
+def test_names_in_a_tables_layup_and_material_columns(tmp_path):
+    path = tmp_path / "lib.csv"
+    path.write_text("name,units,E1,E2,G12,nu12,ply_thickness,Xt,Xc,Yt,Yc,S,p_plus,p_minus\n"
+                    "Glass,MPa mm,53480,17700,5830,0.278,0.2,1140,570,35,114,72,0.3,0.25\n")
+    materials = quarven.read_materials(str(EXAMPLES / "PROPERTY"))
+    results = quarven.analyse_table(
+        {"layup": ["[0/45/-45/90]s", "[0/45:Glass/-45:Glass/90]s", "[0/90]s", "[0/90]s"],
+         "criterion": ["puck"] * 4, "Nxx": [1] * 4, "Nxy": [0.5] * 4,
+         "material": ["", "", "Glass", "Nothing"]},
+        materials, library=str(path))
+    assert list(results["load_factor"][:2]) == [pytest.approx(247.4617), pytest.approx(100.76871)]
+    assert results["status"][2] == "ok"
+    assert results["status"][3].startswith("error: layup: no material 'Nothing' in")
