@@ -44,6 +44,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     return 2;
   }
   CriterionParameters material_parameters;
+  const NamedMaterial* chosen = nullptr;  // the library's material of every ply
   if (named) {
     const NamedMaterial* m =
         find_named_material(o.material_name, o.library ? &library : nullptr, error);
@@ -65,6 +66,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     materials.materials(materials.count) = m->material();
     materials.strengths(materials.count) = m->strength();
     material_parameters = m->criterion_parameters();
+    chosen = m;
     o.family.material = materials.count;
   }
   if (o.family.kind == search::FamilyKind::list &&
@@ -139,7 +141,12 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
 
   const bool dd = o.family.kind == search::FamilyKind::dd;
   const bool plate = s.plate.has_value();
-  const std::vector<std::string> names = design_header(dd, plate);
+  std::vector<std::string> names = design_header(dd, plate);
+  // With the material's density, each laminate's areal mass: kg/m^2 from
+  // millimetres and kg/m^3, lb/in^2 from inches and lb/in^3.
+  const std::optional<float> density =
+      chosen ? (*chosen)[MaterialField::density] : std::optional<float>();
+  if (density) names.push_back("areal_mass");
   // The results in the convention of the cases table.
   const CsvDialect used = dialect.value_or(kCommaCsv);
   std::string text;
@@ -147,6 +154,11 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::vector<std::vector<std::string>> rows;
   for (const search::Design& d : result.designs) {
     rows.push_back(row_fields(d, dd, plate, cases, used));
+    if (density) {
+      const double per_length = chosen->units == UnitSystem::mpa_mm ? 1e-3 : 1.0;
+      rows.back().push_back(
+          csv_number_text(static_cast<float>(double(d.thickness) * per_length * *density), used));
+    }
     append_csv_record(text, rows.back(), used);
   }
   if (!write_results(o, text, out, err)) return 2;

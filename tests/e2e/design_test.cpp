@@ -551,6 +551,17 @@ TEST(Design, ALibraryMaterialByNameAsItsNumbersInTheConsoleFiles) {
   for (size_t at; (at = output.find(":Carbon")) != std::string::npos;) output.erase(at, 7);
   EXPECT_EQ(output, console.output);
   EXPECT_NE(library.output.find("]s:Carbon,"), std::string::npos) << library.output;
+  // With a density, each laminate's areal mass: 8 plies of 0.125 mm at
+  // 1600 kg/m^3 are 1.6 kg/m^2.
+  named.write_file("dense.csv",
+                   "name,units,E1,E2,nu12,G12,ply_thickness,density,Xt,Xc,Yt,Yc,S\n"
+                   "Dense,MPa mm,181000,10300,0.28,7170,0.125,1600,1500,1500,40,246,68\n");
+  const RunResult dense = run_design(
+      named, {"cases.csv", "--plies", "8", "--materials", "dense.csv", "--material", "Dense"});
+  const std::vector<std::string> records = split_records(dense.output);
+  ASSERT_EQ(records.size(), 2u) << dense.errors;
+  EXPECT_TRUE(records[0].ends_with(",status,areal_mass")) << records[0];
+  EXPECT_TRUE(records[1].ends_with(",ok,1.6")) << records[1];
   const RunResult missing = run_design(named, {"cases.csv", "--material", "Nothing"});
   EXPECT_EQ(missing.exit_status, 2);
   EXPECT_EQ(missing.errors.substr(0, 49), "quarven-design: --material: no material 'Nothing'");
