@@ -51,7 +51,11 @@ module = Pybind11Extension(
     "quarven._quarven",
     sorted(glob.glob("python/*.cpp")) + library,
     include_dirs=["src"],
-    define_macros=[("QUARVEN_VERSION", '"' + version + '"')],
+    # The shipped material library of an uninstalled build: the source tree.
+    define_macros=[
+        ("QUARVEN_VERSION", '"' + version + '"'),
+        ("QUARVEN_SOURCE_MATERIALS", '"' + os.path.join(root, "materials") + '"'),
+    ],
     depends=headers,
     cxx_std=20,
     # No fused multiply-add, no value-changing optimisation, no automatic

@@ -46,6 +46,24 @@ The materials of a laminate, numbered from 1 in the order given (at most 5):
 what read_materials returns; a list of quarven.Material is taken wherever
 materials are asked for. `source` names the PROPERTY file in messages.)";
 
+inline constexpr const char* kNamedMaterial =
+    R"(material(name, library=None) -> Material
+
+A material of a material library by its name ("IM7-8552"): looked up in the
+library file when given, then in the library shipped with the program.
+ValueError when neither has it, or when it lacks the ply thickness or a
+strength an analysis needs. Its criterion parameters (Puck's p_plus,
+p_minus, the strain allowables ...) are not part of a Material: read them
+with read_library and pass them to the analysis.)";
+
+inline constexpr const char* kReadLibrary =
+    R"(read_library(path) -> dict
+
+The materials of a material library file: name -> dict of every property as
+the file gives it (None where it is empty), with "units" ("MPa mm" or
+"psi in") and "source". ValueError naming the file, the line and the field
+of what the file cannot hold.)";
+
 inline constexpr const char* kReadMaterials =
     R"(read_materials(property_file, strengths_file=None) -> Materials
 
@@ -163,7 +181,8 @@ tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12
                          (default -0.5))";
 
 inline constexpr const char* kAnalyseTable =
-    R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None) -> dict
+    R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None,
+              library=None) -> dict
 
 Analyses every row of a table exactly as quarven-batch does, on `threads`
 threads (default: every core) with the GIL released; results in input order.
@@ -187,6 +206,9 @@ csv_format for a CSV file: "comma" (decimal points) or "semicolon" (decimal
            commas, as spreadsheets in many languages save); by default a
            header line with semicolons and no comma means "semicolon", as in
            quarven-batch
+library    a material library file: names in the layup codes (":IM7-8552")
+           and the material column are looked up there, then in the
+           shipped library, as quarven-batch --materials does
 
 Returns a dict of quarven-batch's result columns: float32 arrays for the
 reals (NaN where quarven-batch leaves the cell empty), critical_ply as

@@ -3,6 +3,8 @@
 #include "analysis/problem_input.h"
 #include "files.h"
 #include "input/data_contents.h"
+#include "materials/material_library.h"
+#include "materials/shipped_library.h"
 #include "tables/material_files.h"
 #include "tables/table_options.h"
 
@@ -33,6 +35,53 @@ PyMaterials materials_argument(py::handle value) {
       out.strengths = false;
     }
   }
+  return out;
+}
+
+namespace {
+
+// The properties of a library material as the file gives them.
+py::dict properties_of(const NamedMaterial& m) {
+  py::dict out;
+  for (int k = 0; k < kMaterialFieldCount; ++k) {
+    const auto field = static_cast<MaterialField>(k);
+    out[py::str(std::string(material_field_name(field)))] =
+        m[field] ? py::cast(*m[field]) : py::none();
+  }
+  out["units"] = std::string(unit_system_text(m.units));
+  out["source"] = m.source;
+  return out;
+}
+
+MaterialLibrary library_file(const std::string& path) {
+  MaterialLibrary library;
+  std::string error;
+  if (!read_material_library_file(path, library, error)) throw py::value_error(error);
+  return library;
+}
+
+}  // namespace
+
+PyMaterial named_material(const std::string& name, std::optional<std::string> library) {
+  MaterialLibrary user;
+  if (library) user = library_file(*library);
+  std::string error;
+  const NamedMaterial* m = find_named_material(name, library ? &user : nullptr, error);
+  if (!m) throw py::value_error(error);
+  if (const auto missing = m->missing_for_analysis()) {
+    throw py::value_error(m->name + " has no " + std::string(material_field_name(*missing)) +
+                          " in its library; add one in a library of your own");
+  }
+  PyMaterial out;
+  out.value = m->material();
+  out.strengths = m->strength();
+  return out;
+}
+
+py::dict read_library(const std::string& path) {
+  py::dict out;
+  for (const NamedMaterial& m : library_file(path).materials)
+    out[py::str(m.name)] = properties_of(m);
   return out;
 }
 

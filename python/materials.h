@@ -39,6 +39,15 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
 void write_materials(py::handle value, const std::string& property,
                      std::optional<std::string> strengths);
 
+// A library's material by name, analysable: looked up in the library file
+// when given, then in the shipped one; ValueError when it is not found or
+// lacks its ply thickness or a strength.
+PyMaterial named_material(const std::string& name, std::optional<std::string> library);
+
+// A library file's materials: name -> {property: value or None, "units",
+// "source"}, every property as the file gives it.
+py::dict read_library(const std::string& path);
+
 // A record holding only the materials: the start of a laminate's record and
 // what the data-file writers need.
 std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials);

@@ -124,6 +124,9 @@ void define_module(py::module_& m) {
 
   m.def("read_materials", &read_materials, doc::kReadMaterials, py::arg("property_file"),
         py::arg("strengths_file") = py::none());
+  m.def("material", &named_material, doc::kNamedMaterial, py::arg("name"),
+        py::arg("library") = py::none());
+  m.def("read_library", &read_library, doc::kReadLibrary, py::arg("path"));
   m.def("write_materials", &write_materials, doc::kWriteMaterials, py::arg("materials"),
         py::arg("property_file"), py::arg("strengths_file") = py::none());
 
@@ -316,7 +319,7 @@ void define_module(py::module_& m) {
         py::arg("terms") = DEFAULT_RITZ_TERMS, py::arg("tolerance") = DEFAULT_BUCKLING_TOLERANCE);
   m.def("analyse_table", &analyse_table, doc::kAnalyseTable, py::arg("table"), py::arg("materials"),
         py::arg("threads") = py::none(), py::arg("envelopes") = py::none(),
-        py::arg("csv_format") = py::none());
+        py::arg("csv_format") = py::none(), py::arg("library") = py::none());
   define_last_ply(m);
 }
 

@@ -11,6 +11,7 @@
 
 #include "input_columns.h"
 #include "materials.h"
+#include "materials/material_library.h"
 #include "records/csv.h"
 #include "result_columns.h"
 #include "tables/row_analysis.h"
@@ -236,9 +237,16 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
 }  // namespace
 
 py::dict analyse_table(py::handle table, py::handle materials_value, py::handle threads_value,
-                       std::optional<std::string> envelopes,
-                       std::optional<std::string> csv_format) {
-  const PyMaterials materials = materials_argument(materials_value);
+                       std::optional<std::string> envelopes, std::optional<std::string> csv_format,
+                       std::optional<std::string> library) {
+  PyMaterials materials = materials_argument(materials_value);
+  // Names in the layup and material columns: the library's, then the shipped ones.
+  MaterialLibrary own;
+  if (library) {
+    std::string error;
+    if (!read_material_library_file(*library, own, error)) throw py::value_error(error);
+    materials.set.library = &own;
+  }
   const int threads = thread_count(threads_value);
   const std::string folder = envelope_folder(envelopes);
   if (py::isinstance<py::str>(table) || py::hasattr(table, "__fspath__")) {

@@ -12,6 +12,7 @@ namespace quarven::python {
 namespace py = pybind11;
 
 py::dict analyse_table(py::handle table, py::handle materials_value, py::handle threads_value,
-                       std::optional<std::string> envelopes, std::optional<std::string> csv_format);
+                       std::optional<std::string> envelopes, std::optional<std::string> csv_format,
+                       std::optional<std::string> library);
 
 }  // namespace quarven::python

@@ -34,10 +34,11 @@ mkdir -p "$out"
 # The files both archives share, in the folder NAME.
 stage_common() {
   local folder=$1
-  mkdir -p "$folder/examples" "$folder/man/man1" "$folder/docs"
+  mkdir -p "$folder/examples" "$folder/man/man1" "$folder/docs" "$folder/materials"
   cp "$page" "$folder/quarven.html"
   cp "$root"/examples/{PROPERTY,FSTRS.DAT,LAMINATE,README.md} "$folder/examples/"
   cp "$root"/man/*.1 "$folder/man/man1/"
+  cp "$root"/materials/published.csv "$folder/materials/"
   cp "$root"/docs/*.md "$root"/docs/*.svg "$root"/docs/*.png "$folder/docs/"
   cp "$root"/{README.md,LICENSE,CHANGELOG.md} "$folder/"
 }

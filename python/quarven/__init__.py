@@ -19,6 +19,8 @@ from ._quarven import (  # noqa: F401
     envelope,
     first_ply_failure,
     last_ply_failure,
+    material,
+    read_library,
     read_materials,
     write_materials,
 )
@@ -37,6 +39,8 @@ __all__ = [
     "envelope",
     "first_ply_failure",
     "last_ply_failure",
+    "material",
+    "read_library",
     "read_materials",
     "write_materials",
 ]

@@ -3,7 +3,7 @@
 # (e.g. mm), Nxx/Nyy/Nxy in force per width (N/mm), Mxx/Myy/Mxy in moment per
 # width (N mm/mm), temperatures in degrees, moisture in percent.
 import os
-from typing import Iterator, List, Literal, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, Iterator, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -82,6 +82,12 @@ class Materials:
 
 MaterialsLike = Union[Materials, Sequence[Material]]
 PathLike = Union[str, os.PathLike]
+
+def material(name: str, library: Optional[str] = None) -> Material:
+    """A material library's material by name (the file's, then the shipped one's)."""
+
+def read_library(path: str) -> Dict[str, Dict[str, Any]]:
+    """Every material of a library file: name -> its properties as given."""
 
 def read_materials(property_file: str, strengths_file: Optional[str] = None) -> Materials:
     """Reads PROPERTY and FSTRS.DAT (default: beside PROPERTY); ValueError naming file and line."""
@@ -317,6 +323,7 @@ def analyse_table(
     threads: Optional[int] = None,
     envelopes: Optional[str] = None,
     csv_format: Optional[Literal["comma", "semicolon"]] = None,
+    library: Optional[str] = None,
 ) -> dict[str, np.ndarray]:
     """Every row as quarven-batch analyses it, on every core, rows in input order:
     float32 reals (NaN for an empty cell), critical_ply int32, str arrays for

@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "batch/result_table.h"
+#include "materials/material_library.h"
+#include "materials/shipped_library.h"
+#include "records/cell_text.h"
 #include "records/command_line.h"
 #include "records/csv.h"
 #include "records/version.h"
@@ -31,7 +34,8 @@ constexpr const char* kUsage =
 constexpr const char* kClosing =
     "Input columns (any order, any case): layup (required), criterion, Nxx, Nyy,\n"
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
-    "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation;\n"
+    "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation,\n"
+    "material (a number or a library name, for the plies the layup leaves unnamed);\n"
     "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
     "buckling (auto, ritz or orthotropic), buckling_tolerance; the criteria's\n"
     "parameters: eps1t, eps1c, eps2t, eps2c, gamma12 (max-strain),\n"
@@ -47,13 +51,18 @@ struct Options {
   std::string strengths = tables::kStrengthsFile;
   std::string envelopes;
   std::optional<std::string> events;
+  std::optional<std::string> library;         // --materials
+  std::optional<std::string> console_names;   // --write-console-files
+  std::optional<std::string> library_output;  // --write-library
+  bool console_files_named = false;           // --property or --strengths given
   std::optional<CsvDialect> dialect;
   int threads = 0;
 };
 
 // The options as the user gives them, before their values are read.
 struct Given {
-  std::string output, property, strengths, threads, envelopes, events, csv_format;
+  std::string output, property, strengths, materials, write_console_files, write_library, threads,
+      envelopes, events, csv_format;
   bool help = false, version = false;
   std::vector<std::string> tables;
 };
@@ -64,6 +73,18 @@ void declare(CommandLine& line, Given& g) {
       .value("--property", "FILE", "materials in PROPERTY format (default: PROPERTY)", g.property)
       .value("--strengths", "FILE", "strengths in FSTRS.DAT format (default: FSTRS.DAT)",
              g.strengths)
+      .value("--materials", "FILE",
+             "a material library: names in the layup and material\n"
+             "columns are looked up there, then in the shipped one",
+             g.materials)
+      .value("--write-console-files", "NAME[,NAME...]",
+             "write the named materials as the console's PROPERTY and\n"
+             "FSTRS.DAT (the --property and --strengths files) and stop",
+             g.write_console_files)
+      .value("--write-library", "FILE",
+             "write the materials of PROPERTY and FSTRS.DAT as a\n"
+             "material library FILE and stop",
+             g.write_library)
       .value("-j", "N", "worker threads (default: every core)", g.threads)
       .value("--envelopes", "DIR", "folder of the envelope files (default: the working folder)",
              g.envelopes)
@@ -75,6 +96,14 @@ void declare(CommandLine& line, Given& g) {
       .flag("-h,--help", "show this text", g.help)
       .flag("--version", "print the version", g.version)
       .operands("table", g.tables);
+  // Writing material files is a run of its own: it analyses no table.
+  line.excludes("--write-console-files", "--write-library");
+  for (const char* write : {"--write-console-files", "--write-library"}) {
+    for (const char* table_option : {"-o", "-j", "--envelopes", "--events", "--csv-format"}) {
+      line.excludes(write, table_option);
+    }
+  }
+  line.excludes("--write-library", "--materials");
 }
 
 bool parse_options(const CommandArguments& args, Options& options, std::ostream& out,
@@ -103,6 +132,10 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
   if (line.given("-o")) options.output = g.output;
   if (line.given("--property")) options.property = g.property;
   if (line.given("--strengths")) options.strengths = g.strengths;
+  options.console_files_named = line.given("--property") || line.given("--strengths");
+  if (line.given("--materials")) options.library = g.materials;
+  if (line.given("--write-console-files")) options.console_names = g.write_console_files;
+  if (line.given("--write-library")) options.library_output = g.write_library;
   if (line.given("--envelopes")) options.envelopes = g.envelopes;
   if (line.given("--events")) options.events = g.events;
   if (line.given("--csv-format")) {
@@ -123,6 +156,12 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
   }
   if (g.tables.size() > 1) {
     err << "quarven-batch: one table at a time (" << g.tables[0] << ", " << g.tables[1] << ")\n";
+    return false;
+  }
+  if (!g.tables.empty() && (options.console_names || options.library_output)) {
+    err << "quarven-batch: "
+        << (options.console_names ? "--write-console-files" : "--write-library")
+        << " analyses no table (" << g.tables[0] << ")\n";
     return false;
   }
   if (!g.tables.empty()) options.table = g.tables[0];
@@ -162,8 +201,25 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
 
   tables::MaterialSet materials;
   std::string material_error;
-  if (!tables::read_material_files(options.property, options.strengths, materials,
-                                   material_error)) {
+  MaterialLibrary library;
+  if (options.library) {
+    if (!read_material_library_file(*options.library, library, material_error)) {
+      err << "quarven-batch: " << material_error << '\n';
+      return 2;
+    }
+    materials.library = &library;
+  }
+  if (options.console_names) return write_console_files(options, materials.library, err);
+  if (options.library_output) return write_library(options, err);
+  // With a library, the console's files are needed only where they are
+  // named or present: a table may take every material by name.
+  const bool console_files_optional = options.library && !options.console_files_named &&
+                                      !tables::file_exists(options.property) &&
+                                      !tables::file_exists(options.strengths);
+  if (console_files_optional) {
+    materials.property_name = options.property + " (not found)";
+  } else if (!tables::read_material_files(options.property, options.strengths, materials,
+                                          material_error)) {
     err << "quarven-batch: " << material_error << '\n';
     return 2;
   }

@@ -27,7 +27,7 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
-                std::ostream& err) {
+                std::ostream& err, const CriterionParameters* material_parameters) {
   CsvReader reader(table, {}, dialect);
   CsvRecord record;
   if (!reader.next(record)) {
@@ -70,6 +70,15 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     if (!tables::read_load_case(record.fields, columns, *dialect, load_case, error)) {
       err << kName << table_name << ": row " << row << ": " << error << '\n';
       return false;
+    }
+    // A parameter the case leaves empty is the material's own.
+    for (int k = 0; material_parameters && k < CRITERION_PARAMETER_COUNT; ++k) {
+      const auto at =
+          columns[static_cast<tables::Input>(static_cast<int>(tables::Input::eps1t) + k)];
+      if (!at || *at >= record.fields.size() || trimmed_cell(record.fields[*at]).empty()) {
+        criterion_parameter(load_case.criterion_parameters, k) =
+            criterion_parameter(*material_parameters, k);
+      }
     }
     const auto criterion_at = columns[tables::Input::criterion];
     const bool own = criterion_at && *criterion_at < record.fields.size() &&

@@ -25,10 +25,11 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 // separator and decimal mark when given, else found from its header and set.
 // A column `check` (strength, buckling or both; empty: both with a plate,
 // strength without) says what each case is checked for; buckling needs a
-// plate (`plate`).
+// plate (`plate`). material_parameters: the criterion parameters of the
+// plies' material, for those a case's columns leave empty.
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
-                std::ostream& err);
+                std::ostream& err, const CriterionParameters* material_parameters = nullptr);
 
 // The laminates of a list family: a 'layup' column, or one code a line.
 bool read_layups(const std::string& name, int material_count, const std::string& property,

@@ -34,21 +34,23 @@ constexpr const char* kClosing =
 
 // The options as the user gives them, before their values are read.
 struct Given {
-  std::string output, property, strengths, material, criterion, required, plate, buckling,
-      buckling_tolerance, strength,
-      degradation, plies, top, family, angles, blocks, layups, min_share, max_run, step, part,
-      threads, csv_format;
+  std::string output, property, strengths, material, materials, criterion, required, plate,
+      buckling, buckling_tolerance, strength, degradation, plies, top, family, angles, blocks,
+      layups, min_share, max_run, step, part, threads, csv_format;
   bool count = false, no_pruning = false, no_symmetry = false, no_balance = false, merge = false,
        help = false, version = false;
   std::vector<std::string> inputs;
 };
 
 // The search's options: meaningless with --merge, which only gathers results.
-constexpr const char* kSearchOptions[] = {
-    "--property", "--strengths",   "--material",    "--criterion", "--required", "--plate",
-    "--buckling", "--buckling-tolerance", "--strength",    "--degradation", "--plies",     "--count",    "--no-pruning",
-    "--angles",   "--no-symmetry", "--no-balance",  "--min-share", "--max-run",  "--step",
-    "--blocks",   "--layups",      "--part",        "-j"};
+constexpr const char* kSearchOptions[] = {"--property",    "--strengths",   "--material",
+                                          "--materials",   "--criterion",   "--required",
+                                          "--plate",       "--buckling",    "--buckling-tolerance",
+                                          "--strength",    "--degradation", "--plies",
+                                          "--count",       "--no-pruning",  "--angles",
+                                          "--no-symmetry", "--no-balance",  "--min-share",
+                                          "--max-run",     "--step",        "--blocks",
+                                          "--layups",      "--part",        "-j"};
 
 // Every option of the command, its help lines and what it needs or excludes.
 void declare(CommandLine& line, Given& g) {
@@ -56,7 +58,14 @@ void declare(CommandLine& line, Given& g) {
       .value("--property", "FILE", "materials in PROPERTY format (default: PROPERTY)", g.property)
       .value("--strengths", "FILE", "strengths in FSTRS.DAT format (default: FSTRS.DAT)",
              g.strengths)
-      .value("--material", "N", "the material of every ply (default: 1)", g.material)
+      .value("--material", "M",
+             "the material of every ply: a number of PROPERTY (default:\n"
+             "1) or a library's name",
+             g.material)
+      .value("--materials", "FILE",
+             "a material library, where --material's name is looked up\n"
+             "before the shipped one",
+             g.materials)
       .value("--criterion", "C", "for cases without their own (default: tsai-wu)", g.criterion)
       .value("--required", "F", "the factor every case must reach (default: 1)", g.required)
       .value("--plate", "A,B", "check buckling too: a simply supported plate A along x, B along y",
@@ -215,7 +224,8 @@ std::vector<std::string> case_columns() {
     // (--plate gives it) or last-ply choice (--strength).
     if (column == Input::layup || column == Input::envelope || column == Input::plate_a ||
         column == Input::plate_b || column == Input::buckling || column == Input::analysis ||
-        column == Input::degradation || column == Input::buckling_tolerance) {
+        column == Input::degradation || column == Input::buckling_tolerance ||
+        column == Input::material) {
       continue;
     }
     names.emplace_back(tables::input_column_name(column));
@@ -264,9 +274,15 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
   if (given("--strengths", g.strengths)) o.strengths = v;
   if (given("--layups", g.layups)) o.layups = v;
   if (given("--material", g.material)) {
-    if (!read_count(v, 1, MAX_MATERIALS, n)) return refuse("needs a material number from 1 to 5");
-    o.family.material = static_cast<int>(n);
+    if (is_layup_material(v) && !read_count(v, 1, MAX_MATERIALS, n)) {
+      o.material_name = v;
+    } else if (!read_count(v, 1, MAX_MATERIALS, n)) {
+      return refuse("needs a material number from 1 to 5 or a material's name");
+    } else {
+      o.family.material = static_cast<int>(n);
+    }
   }
+  if (given("--materials", g.materials)) o.library = v;
   if (given("--criterion", g.criterion)) {
     std::string why;
     if (criterion_number(v, why) == 0) return refuse(why);

@@ -23,6 +23,8 @@ struct Options {
   std::string property = tables::kPropertyFile;
   std::string strengths = tables::kStrengthsFile;
   std::string layups;
+  std::string material_name;           // --material NAME: a library's material for every ply
+  std::optional<std::string> library;  // --materials
   std::string criterion = "tsai-wu";
   float required = 1;
   int top = 1;

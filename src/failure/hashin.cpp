@@ -101,9 +101,10 @@ bool first_reach(const Quadratic& q, const Interval& interval, double& factor) {
 
 void apply_hashin_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
-  const float given_st = problem.criterion_parameters.transverse_shear_strength;
   for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    const MaterialStrength& strength = problem.strengths(problem.plies(ply).material);
+    const int material = problem.plies(ply).material;
+    const MaterialStrength& strength = problem.strengths(material);
+    const float given_st = parameters_of_material(problem, material).transverse_shear_strength;
     const double xt = strength.sig11_tension;
     const double xc = strength.sig11_compression;
     const double yt = strength.sig22_tension;

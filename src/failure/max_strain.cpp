@@ -43,11 +43,11 @@ StrainAllowables allowables_of(const Material& m, const MaterialStrength& s,
 
 void apply_max_strain_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
-  const CriterionParameters& parameters = problem.criterion_parameters;
   for (int ply = 1; ply <= problem.ply_count; ++ply) {
     const int material = problem.plies(ply).material;
     const Material& m = problem.materials(material);
-    const StrainAllowables allowed = allowables_of(m, problem.strengths(material), parameters);
+    const StrainAllowables allowed =
+        allowables_of(m, problem.strengths(material), parameters_of_material(problem, material));
     for (int face = 1; face <= FACES; ++face) {
       const PlyStrain r = strain_of(m, problem.residual_stress_12(1, ply, face),
                                     problem.residual_stress_12(2, ply, face),

@@ -158,7 +158,8 @@ void apply_puck_criterion(LaminateProblem& problem) {
     PuckConstants k;
     if (material >= 1 && material <= MAX_MATERIALS) {
       if (!worked_out[material - 1]) {
-        constants[material - 1] = puck_constants(strength, problem.criterion_parameters);
+        constants[material - 1] =
+            puck_constants(strength, parameters_of_material(problem, material));
         worked_out[material - 1] = true;
       }
       k = constants[material - 1];

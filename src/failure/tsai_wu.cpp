@@ -41,7 +41,8 @@ void apply_tsai_wu_criterion(LaminateProblem& problem) {
     TsaiWuCoefficients f;
     if (material >= 1 && material <= MAX_MATERIALS) {
       if (!worked_out[material - 1]) {
-        coefficients[material - 1] = tsai_wu_coefficients(strength, f12_star);
+        coefficients[material - 1] =
+            tsai_wu_coefficients(strength, parameters_of_material(problem, material).tsai_wu_f12);
         worked_out[material - 1] = true;
       }
       f = coefficients[material - 1];

@@ -28,6 +28,16 @@ std::int64_t capped_sum(std::int64_t a, std::int64_t b) {
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+// A material library's name: a letter, then letters, digits, '-', '.', '+'.
+bool is_material_name(std::string_view text) {
+  if (text.empty() || !is_letter(text[0])) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return is_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '+';
+  });
+}
 bool is_mirror_letter(char c) {
   return c == 's' || c == 'S';
 }
@@ -223,9 +233,11 @@ std::int64_t capped_number(std::string_view digits) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view code) : code_(code), lexer_(code) {}
+  Parser(std::string_view code, std::vector<std::string>& names, bool names_taken)
+      : code_(code), lexer_(code), names_(names), names_taken_(names_taken) {}
 
-  bool parse(Layup& layup, LayupError& error) {
+  bool parse(Layup& layup, LayupError& error, std::string_view default_material) {
+    default_material_ = material_of(default_material);
     bool sound = read_code();
     if (sound) sound = check_count();
     if (!sound) {
@@ -453,6 +465,14 @@ class Parser {
     Token number = lexer_.next();
     if (number.kind != TokenKind::word) return fail("':' without a material", colon.begin);
     std::string_view text = lexer_.text(number);
+    if (is_material_name(text)) {
+      if (!names_taken_) {
+        return fail("a material's name (" + quoted(number) + ") is not taken here", number.begin);
+      }
+      suffix.material = material_of(text);
+      suffix.material_begin = number.begin;
+      return true;
+    }
     if (!std::all_of(text.begin(), text.end(), is_digit)) {
       return fail("not a material: " + quoted(number), number.begin);
     }
@@ -549,10 +569,10 @@ class Parser {
         }
       }
     }
-    int highest = 1;
+    int highest = 0;  // stays 0 when every ply takes a named material
     size_t highest_at = kNone;
     for (size_t i = 0; i < plies.size(); ++i) {
-      if (plies[i].material == 0) plies[i].material = 1;
+      if (plies[i].material == 0) plies[i].material = default_material_;
       if (plies[i].material > highest) {
         highest = plies[i].material;
         highest_at = material_at[i];
@@ -565,8 +585,23 @@ class Parser {
     layup.highest_material_at = highest_at == kNone ? 0 : character_position(code_, highest_at);
   }
 
+  // The material of a checked number or name: a name is numbered -(i + 1)
+  // by its place among the layup's names, added when new.
+  int material_of(std::string_view text) {
+    if (text.empty()) return 1;
+    if (!is_material_name(text)) return static_cast<int>(capped_number(text));
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (names_[i] == text) return -static_cast<int>(i) - 1;
+    }
+    names_.emplace_back(text);
+    return -static_cast<int>(names_.size());
+  }
+
   std::string_view code_;
   Lexer lexer_;
+  std::vector<std::string>& names_;
+  bool names_taken_ = false;
+  int default_material_ = 1;
   std::vector<Frame> frames_;
   std::vector<Step> steps_;
   LayupError error_;
@@ -576,7 +611,24 @@ class Parser {
 
 bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error) {
   layup = Layup{};
-  return Parser(code).parse(layup, error);
+  return Parser(code, layup.material_names, false).parse(layup, error, {});
+}
+
+bool parse_named_layup_code(std::string_view code, Layup& layup, LayupError& error,
+                            std::string_view default_material) {
+  layup = Layup{};
+  if (!Parser(code, layup.material_names, true).parse(layup, error, default_material)) {
+    layup = Layup{};
+    return false;
+  }
+  return true;
+}
+
+bool is_layup_material(std::string_view text) {
+  if (is_material_name(text)) return true;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return false;
+  const std::int64_t n = capped_number(text);
+  return n >= 1 && n <= kLayupMaxMaterial;
 }
 
 std::optional<LayupError> unknown_layup_material(const Layup& layup, int material_count,
@@ -599,8 +651,17 @@ bool same_ply(const LayupPly& a, const LayupPly& b) {
 
 // The plies [first, last) with equal neighbours joined as "angle_count";
 // `material` is written on every ply unless it is the code's own (0).
+void append_material(std::string& out, int material, const std::vector<std::string>& names) {
+  out += ':';
+  if (material < 0 && static_cast<size_t>(-material) <= names.size()) {
+    out += names[static_cast<size_t>(-material - 1)];
+  } else {
+    out += std::to_string(material);
+  }
+}
+
 void append_plies(std::string& out, const std::vector<LayupPly>& plies, size_t first, size_t last,
-                  int shared_material) {
+                  int shared_material, const std::vector<std::string>& names) {
   char buffer[kMaxNumberText];
   for (size_t k = first; k < last;) {
     size_t run = 1;
@@ -610,14 +671,15 @@ void append_plies(std::string& out, const std::vector<LayupPly>& plies, size_t f
     const float angle = plies[k].angle_deg == 0 ? 0.0f : plies[k].angle_deg;
     out += write_shortest(buffer, angle);
     if (run > 1) out.append(1, '_').append(std::to_string(run));
-    if (shared_material == 0) out.append(1, ':').append(std::to_string(plies[k].material));
+    if (shared_material == 0) append_material(out, plies[k].material, names);
     k += run;
   }
 }
 
 }  // namespace
 
-std::string write_layup_code(const std::vector<LayupPly>& plies) {
+std::string write_layup_code(const std::vector<LayupPly>& plies,
+                             const std::vector<std::string>& names) {
   const size_t n = plies.size();
   if (n == 0) return {};
   int shared_material = plies[0].material;
@@ -636,16 +698,16 @@ std::string write_layup_code(const std::vector<LayupPly>& plies) {
     if (repeats) period = p;
   }
   if (mirrored) {
-    append_plies(out, plies, 0, n / 2, shared_material);
+    append_plies(out, plies, 0, n / 2, shared_material, names);
     out += "]s";
   } else if (period < n) {
-    append_plies(out, plies, 0, period, shared_material);
+    append_plies(out, plies, 0, period, shared_material, names);
     out.append(1, ']').append(std::to_string(n / period));
   } else {
-    append_plies(out, plies, 0, n, shared_material);
+    append_plies(out, plies, 0, n, shared_material, names);
     out += "]";
   }
-  if (shared_material > 1) out.append(1, ':').append(std::to_string(shared_material));
+  if (shared_material > 1 || shared_material < 0) append_material(out, shared_material, names);
   return out;
 }
 

@@ -16,6 +16,8 @@
 //                suffix nearest to a ply wins. The material and the count
 //                (with its s) come in either order, each at most once, the
 //                s after the count: "(0/90)_2s:2", "(0/90):2 2s".
+//   :IM7-8552    a material named in a material library: a letter, then
+//                letters, digits, '-', '.' and '+'.
 //
 // The plies are listed from ply 1, the face at z = -h/2.
 #pragma once
@@ -38,10 +40,14 @@ struct LayupPly {
   float angle_deg = 0;
 };
 
+// A ply of a named material has the material -(i + 1), i the name's index
+// in its layup's material_names.
 struct Layup {
   std::vector<LayupPly> plies;
-  // The largest material number any ply takes, and the character where the
-  // suffix naming it first stands (0 when no ply names a material).
+  std::vector<std::string> material_names;  // in the order they first appear
+  // The largest material number any ply takes (0 when every ply takes a
+  // named material), and the character where the suffix naming it first
+  // stands (0 when no ply names a material).
   int highest_material = 1;
   int highest_material_at = 0;
 };
@@ -57,8 +63,19 @@ struct LayupError {
 
 // Reads a code into its plies. Never throws; time linear in the code's
 // length, whatever the repeat counts (the plies are counted before they are
-// expanded). On failure the layup is left empty.
+// expanded). On failure the layup is left empty. A material's name is
+// refused: the caller has the numbered materials alone.
 bool parse_layup_code(std::string_view code, Layup& layup, LayupError& error);
+
+// The same, taking materials' names too. default_material: the material of
+// the plies no suffix names, a number or a name ("" for 1); the caller has
+// checked it (is_layup_material).
+bool parse_named_layup_code(std::string_view code, Layup& layup, LayupError& error,
+                            std::string_view default_material = {});
+
+// Whether a text names a material as a suffix does: a number 1 to
+// kLayupMaxMaterial or a name.
+bool is_layup_material(std::string_view text);
 
 // The refusal of a layup whose plies take a material the caller does not
 // have, e.g. "material 3 at character 7, but PROPERTY has 2"; nothing when
@@ -72,10 +89,14 @@ std::optional<LayupError> unknown_layup_material(const Layup& layup, int materia
 // groups as "[group]N", equal neighbours as "0_2", angles as their shortest
 // decimals, and a material other than 1 as a ":m" suffix on each ply (or on
 // the whole code when every ply has it): "[45/-45/0_2/90]s".
-std::string write_layup_code(const std::vector<LayupPly>& plies);
+// A ply of a named material (material < 0) is written with its name from
+// `names`.
+std::string write_layup_code(const std::vector<LayupPly>& plies,
+                             const std::vector<std::string>& names = {});
 
 // Puts the plies (material, angle in degrees) into the record: ply_count and
-// plies(1..ply_count). At most MAX_PLIES plies.
+// plies(1..ply_count). At most MAX_PLIES plies; named materials (material
+// < 0) are the caller's to number first.
 void put_layup(const std::vector<LayupPly>& plies, LaminateProblem& problem);
 
 }  // namespace quarven

@@ -194,7 +194,7 @@ TEST(LayupCode, RefusesBadCodesNamingTheFaultAndItsCharacter) {
       {"(0)s_2", "repeat count after 's' at character 6", 6},
       {"(0)s s", "two 's' at character 6", 6},
       {"90:", "':' without a material at character 3", 3},
-      {"90:x", "not a material: 'x' at character 4", 4},
+      {"90:#x", "not a material: '#x' at character 4", 4},
       {"90:6", "material 6 at character 4, materials are 1 to 5", 4},
       {"\u00b145:0", "material 0 at character 5, materials are 1 to 5", 5},
       {"(0):99999999999", "material 99999999999 at character 5, materials are 1 to 5", 5},
@@ -314,6 +314,66 @@ TEST(LayupCode, WritesCompactCodesThatReadBackToTheSamePlies) {
       EXPECT_EQ(back.plies[k].angle_deg, c.plies[k].angle_deg) << code << " ply " << k + 1;
     }
   }
+}
+
+}  // namespace
+}  // namespace quarven
+
+namespace quarven {
+namespace {
+
+// Plies of a code as "material:angle" texts, a named material by its name.
+std::string plies_text(const Layup& layup) {
+  std::string out;
+  for (const LayupPly& p : layup.plies) {
+    if (!out.empty()) out += ' ';
+    out += p.material < 0 ? layup.material_names[static_cast<size_t>(-p.material - 1)]
+                          : std::to_string(p.material);
+    out += ':' + std::to_string(static_cast<int>(p.angle_deg));
+  }
+  return out;
+}
+
+TEST(LayupCode, NamesLibraryMaterialsBesideNumbers) {
+  const struct {
+    const char* code;
+    const char* default_material;
+    const char* plies;
+  } cases[] = {
+      {"[0/45:E-glass-LY556]s", "", "1:0 E-glass-LY556:45 E-glass-LY556:45 1:0"},
+      {"[0/45:E-glass-LY556]s", "IM7-8552",
+       "IM7-8552:0 E-glass-LY556:45 E-glass-LY556:45 IM7-8552:0"},
+      {"[0/90:2]", "T300-5208", "T300-5208:0 2:90"},
+      {"(0/90):IM7-8552 2s", "",
+       "IM7-8552:0 IM7-8552:90 IM7-8552:0 IM7-8552:90 IM7-8552:90 "
+       "IM7-8552:0 IM7-8552:90 IM7-8552:0"},
+      {"(0:A/90):B", "3", "A:0 B:90"},
+      {"0/90", "3", "3:0 3:90"},
+  };
+  for (const auto& c : cases) {
+    Layup layup;
+    LayupError error;
+    ASSERT_TRUE(parse_named_layup_code(c.code, layup, error, c.default_material)) << error.message;
+    EXPECT_EQ(plies_text(layup), c.plies) << c.code;
+    // The code written reads back to the same plies and names.
+    Layup again;
+    ASSERT_TRUE(
+        parse_named_layup_code(write_layup_code(layup.plies, layup.material_names), again, error))
+        << write_layup_code(layup.plies, layup.material_names);
+    EXPECT_EQ(plies_text(again), c.plies) << write_layup_code(layup.plies, layup.material_names);
+  }
+  Layup layup;
+  LayupError error;
+  ASSERT_TRUE(parse_named_layup_code("[0/45:E-glass-LY556]s", layup, error));
+  EXPECT_EQ(write_layup_code(layup.plies, layup.material_names), "[0:1/45:E-glass-LY556]s");
+  // Where only numbered materials are taken, a name is refused.
+  EXPECT_FALSE(parse_layup_code("[0/45:E-glass-LY556]s", layup, error));
+  EXPECT_EQ(error.message, "a material's name ('E-glass-LY556') is not taken here at character 7");
+  EXPECT_TRUE(is_layup_material("E-glass-LY556"));
+  EXPECT_TRUE(is_layup_material("5"));
+  EXPECT_FALSE(is_layup_material("6"));
+  EXPECT_FALSE(is_layup_material("AS4/3501"));
+  EXPECT_FALSE(is_layup_material(""));
 }
 
 }  // namespace

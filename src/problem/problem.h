@@ -203,6 +203,11 @@ struct LaminateProblem {
   int envelope_first = 0;                    // 1..6
   int envelope_second = 0;                   // 1..6, differs from envelope_first
   CriterionParameters criterion_parameters;  // of the criteria beyond the console's three
+  // Each material's own parameters, for materials that carry them (those of
+  // a material library): with parameters_per_material set, a ply takes its
+  // material's in place of criterion_parameters.
+  bool parameters_per_material = false;
+  Vector1<CriterionParameters, MAX_MATERIALS> material_parameters;
 
   // Preparation (mechanics, once per run).
   Array3<float, 3, 3, MAX_MATERIALS> q_matrix;  // (row, column, material)
@@ -233,5 +238,10 @@ struct LaminateProblem {
   Resultants failure_loads;
   Vector1<EnvelopePoint, ENVELOPE_POINT_COUNT> envelope_points;
 };
+
+// The criterion parameters of a material's plies.
+inline const CriterionParameters& parameters_of_material(const LaminateProblem& p, int material) {
+  return p.parameters_per_material ? p.material_parameters(material) : p.criterion_parameters;
+}
 
 }  // namespace quarven

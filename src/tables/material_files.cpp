@@ -2,40 +2,27 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 
+#include "analysis/problem_input.h"
 #include "input/data_contents.h"
+#include "records/csv.h"
 #include "records/free_form.h"
+#include "records/small_file.h"
 
 namespace quarven::tables {
 
 bool read_small_file(const std::string& name, std::string& bytes, std::string& error) {
+  return quarven::read_small_file(name, bytes, error);
+}
+
+bool file_exists(const std::string& name) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-    return false;
-  }
-  if (info.st_size > (16 << 20)) {
-    error = "larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    error = "cannot be read";
-    return false;
-  }
-  bytes = content.str();
-  return true;
+  return ::stat(name.c_str(), &info) == 0;
 }
 
 namespace {
@@ -114,6 +101,112 @@ bool read_laminate_file(const std::string& name, const MaterialSet& set, Laminat
       return refuse(name, source.line_number() > 0 ? source.line_number() : 1,
                     "not a number, or the file ends before its plies do", error);
   }
+}
+
+namespace {
+
+// The nine properties of PROPERTY and the five strengths of FSTRS.DAT, as
+// library fields, in the files' order.
+constexpr MaterialField kPropertyFields[] = {
+    MaterialField::e1,    MaterialField::e2,     MaterialField::nu12,
+    MaterialField::g12,   MaterialField::alpha1, MaterialField::alpha2,
+    MaterialField::beta1, MaterialField::beta2,  MaterialField::ply_thickness};
+constexpr MaterialField kStrengthFields[] = {
+    MaterialField::xt, MaterialField::xc, MaterialField::yt, MaterialField::yc, MaterialField::s};
+
+// The values of a problem's material as library fields, in the order above.
+void fields_of(const LaminateProblem& p, int m, float (&values)[14]) {
+  const Material& a = p.materials(m);
+  const MaterialStrength& s = p.strengths(m);
+  const float all[14] = {a.e11,
+                         a.e22,
+                         a.nu12,
+                         a.g12,
+                         a.alpha11,
+                         a.alpha22,
+                         a.beta11,
+                         a.beta22,
+                         a.thickness,
+                         s.sig11_tension,
+                         s.sig11_compression,
+                         s.sig22_tension,
+                         s.sig22_compression,
+                         s.sig12_shear};
+  std::copy(std::begin(all), std::end(all), std::begin(values));
+}
+
+}  // namespace
+
+bool console_files_of(const std::vector<const NamedMaterial*>& materials, std::string& property,
+                      std::string& strengths, std::string& notes, std::string& error) {
+  if (materials.empty() || materials.size() > MAX_MATERIALS) {
+    error = std::to_string(materials.size()) + " materials: the console's files hold 1 to " +
+            std::to_string(MAX_MATERIALS);
+    return false;
+  }
+  auto p = std::make_unique<LaminateProblem>();
+  p->material_count = static_cast<int>(materials.size());
+  for (int m = 1; m <= p->material_count; ++m) {
+    const NamedMaterial& n = *materials[static_cast<size_t>(m - 1)];
+    if (n.units != materials[0]->units) {
+      error = n.name + " is in " + std::string(unit_system_text(n.units)) + ", " +
+              materials[0]->name + " in " + std::string(unit_system_text(materials[0]->units)) +
+              ": the console's files hold one unit system";
+      return false;
+    }
+    if (const auto missing = n.missing_for_analysis()) {
+      error = n.name + " has no " + std::string(material_field_name(*missing));
+      return false;
+    }
+    p->materials(m) = n.material();
+    p->strengths(m) = n.strength();
+  }
+  property = property_content(*p);
+  strengths = strengths_content(*p);
+  // Read back as the console reads them: every value that comes out
+  // otherwise is told.
+  auto back = std::make_unique<LaminateProblem>();
+  std::istringstream property_in(property), strengths_in(strengths);
+  LineSource property_source(property_in, "PROPERTY"), strengths_source(strengths_in, "FSTRS.DAT");
+  if (read_property_content(property_source, *back) != ContentRead::read ||
+      read_strengths_content(strengths_source, *back, OnBadValue::report) != ContentRead::read) {
+    error = "the files written do not read back";
+    return false;
+  }
+  notes.clear();
+  for (int m = 1; m <= p->material_count; ++m) {
+    float given[14], kept[14];
+    fields_of(*p, m, given);
+    fields_of(*back, m, kept);
+    for (int k = 0; k < 14; ++k) {
+      if (std::bit_cast<std::uint32_t>(given[k]) == std::bit_cast<std::uint32_t>(kept[k])) continue;
+      const MaterialField f = k < 9 ? kPropertyFields[k] : kStrengthFields[k - 9];
+      notes += materials[static_cast<size_t>(m - 1)]->name + ": " +
+               std::string(material_field_name(f)) + " " + csv_number_text(given[k], kCommaCsv) +
+               " is " + csv_number_text(kept[k], kCommaCsv) + " in " +
+               (k < 9 ? "PROPERTY" : "FSTRS.DAT") + "\n";
+    }
+  }
+  return true;
+}
+
+std::vector<NamedMaterial> library_of_console_files(const MaterialSet& set, UnitSystem units) {
+  std::vector<NamedMaterial> out;
+  auto p = std::make_unique<LaminateProblem>();
+  put_materials(set, *p);
+  for (int m = 1; m <= set.count; ++m) {
+    NamedMaterial n;
+    n.name = "material-" + std::to_string(m);
+    n.units = units;
+    n.source = set.property_name + " material " + std::to_string(m);
+    float values[14];
+    fields_of(*p, m, values);
+    for (int k = 0; k < 14; ++k) {
+      n[k < 9 ? kPropertyFields[k] : kStrengthFields[k - 9]] = values[k];
+    }
+    out.push_back(std::move(n));
+  }
+  return out;
 }
 
 }  // namespace quarven::tables

@@ -10,6 +10,7 @@
 #include "analysis/problem_input.h"
 #include "analysis/solve.h"
 #include "layup/layup_code.h"
+#include "materials/shipped_library.h"
 #include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
@@ -106,19 +107,87 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
   return {first, second};
 }
 
+// The library materials a row's plies name, in the order of their names
+// in the layup.
+using NamedMaterials = std::vector<const NamedMaterial*>;
+
+// Puts the row's plies into the record; the materials named in a library
+// take the places after the console files' materials.
 template <class Fields>
-void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
+void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p,
+                NamedMaterials& named) {
   std::string code(row.field(Input::layup).value_or(""));
   if (trimmed_cell(code).empty()) throw RowError{"layup: empty"};
   // The angles of a table with decimal commas may have them too.
   std::replace(code.begin(), code.end(), row.dialect().decimal_mark, '.');
+  const std::string_view material(trimmed_cell(row.field(Input::material).value_or("")));
+  if (!material.empty() && !is_layup_material(material)) {
+    throw RowError{"material: '" + std::string(material) +
+                   "' is neither a material number nor a material's name"};
+  }
   Layup layup;
   LayupError error;
-  if (!parse_layup_code(code, layup, error)) throw RowError{"layup: " + error.message};
+  if (!parse_named_layup_code(code, layup, error, material))
+    throw RowError{"layup: " + error.message};
   if (auto unknown = unknown_layup_material(layup, materials.count, materials.property_name)) {
-    throw RowError{"layup: " + unknown->message};
+    throw RowError{
+        (layup.highest_material_at == 0 && !material.empty() ? "material: " : "layup: ") +
+        unknown->message};
+  }
+  named.clear();
+  const int first_named = materials.count + 1;
+  for (const std::string& name : layup.material_names) {
+    std::string why;
+    const NamedMaterial* m = find_named_material(name, materials.library, why);
+    if (!m) throw RowError{"layup: " + why};
+    if (first_named + static_cast<int>(named.size()) > MAX_MATERIALS) {
+      throw RowError{"layup: more than " + std::to_string(MAX_MATERIALS) +
+                     " materials in one laminate"};
+    }
+    // The row's loads are in its materials' units: one system a row.
+    if (!named.empty() && m->units != named.front()->units) {
+      throw RowError{"layup: " + m->name + " is in " + std::string(unit_system_text(m->units)) +
+                     ", " + named.front()->name + " in " +
+                     std::string(unit_system_text(named.front()->units)) +
+                     "; one unit system a row (convert one in a library of your own)"};
+    }
+    named.push_back(m);
+  }
+  for (LayupPly& ply : layup.plies) {
+    if (ply.material < 0) ply.material = first_named - ply.material - 1;
   }
   put_layup(layup.plies, p);
+}
+
+// Puts a row's library materials after the console files' ones, each with
+// its own criterion parameters: the row's parameter columns override them,
+// for every material of the row.
+template <class Fields>
+void put_named_materials(const RowReader<Fields>& row, const NamedMaterials& named,
+                         const LoadCase& load_case, LaminateProblem& p) {
+  if (named.empty()) return;
+  const int first = p.material_count + 1;
+  p.parameters_per_material = true;
+  for (int m = 1; m < first; ++m) p.material_parameters(m) = load_case.criterion_parameters;
+  for (size_t i = 0; i < named.size(); ++i) {
+    const NamedMaterial& n = *named[i];
+    const int slot = first + static_cast<int>(i);
+    CriterionParameters c = n.criterion_parameters();
+    for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+      const auto column = static_cast<Input>(static_cast<int>(Input::eps1t) + k);
+      if (row.number(column, CRITERION_PARAMETER_NAMES[k])) {
+        criterion_parameter(c, k) = criterion_parameter(load_case.criterion_parameters, k);
+      }
+    }
+    if (const auto missing = n.missing_for_analysis()) {
+      throw RowError{"layup: " + n.name + " has no " + std::string(material_field_name(*missing)) +
+                     " in its library; add one in a library of your own (--materials)"};
+    }
+    p.materials(slot) = n.material();
+    p.strengths(slot) = n.strength();
+    p.material_parameters(slot) = c;
+  }
+  p.material_count = first - 1 + static_cast<int>(named.size());
 }
 
 // The criterion, loads, temperatures and moisture of a row.
@@ -154,11 +223,14 @@ LoadCase read_case(const RowReader<Fields>& row) {
 template <class Fields>
 void read_row(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p) {
   put_materials(materials, p);
+  p.parameters_per_material = false;
   p.symmetric = 'N';
-  read_layup(row, materials, p);
+  NamedMaterials named;
+  read_layup(row, materials, p, named);
   const LoadCase load_case = read_case(row);
   p.criterion = load_case.criterion;
   p.criterion_parameters = load_case.criterion_parameters;
+  put_named_materials(row, named, load_case, p);
   p.unit_loads = load_case.loads;
   p.stress_free_temperature = load_case.stress_free_temperature;
   p.service_temperature = load_case.service_temperature;

@@ -12,6 +12,7 @@
 
 #include "analysis/outcome.h"
 #include "analysis/solve.h"
+#include "materials/material_library.h"
 #include "problem/load_case.h"
 #include "problem/problem.h"
 #include "records/csv.h"
@@ -22,9 +23,11 @@
 namespace quarven::tables {
 
 // The materials every row may use, as read from the PROPERTY and FSTRS.DAT
-// files, and the name of the first for messages.
+// files, and the name of the first for messages; materials named in a row
+// are looked up in the user's library, then in the shipped one.
 struct MaterialSet : Materials {
-  std::string property_name = "PROPERTY";  // names the file in messages
+  std::string property_name = "PROPERTY";    // names the file in messages
+  const MaterialLibrary* library = nullptr;  // the user's (--materials), or none
 };
 
 // A row's results as the engine computed them, before they become the

@@ -43,6 +43,7 @@ enum class Input {
   p_plus,
   p_minus,
   tsai_wu_f12,
+  material,  // the material of the plies the layup's suffixes do not name
   count
 };
 

@@ -677,3 +677,38 @@ TEST(Batch, AMisspeltColumnIsNamedOnceAndCopiedUnread) {
 
 }  // namespace
 }  // namespace quarven::e2e
+
+namespace quarven::e2e {
+namespace {
+
+// The console's files from a library and back: never over a file, the
+// reasons on standard error, exit status 2 for what cannot be done.
+TEST(Batch, ConsoleFilesFromALibraryAndBackNeverOverwrite) {
+  TempFolder folder;
+  copy_example_files(folder);
+  const RunResult kept = run_batch(folder, {"--write-console-files", "T300-5208"});
+  EXPECT_EQ(kept.exit_status, 2);
+  EXPECT_EQ(kept.errors, "quarven-batch: PROPERTY exists already; it is left as it is\n");
+  const RunResult library = run_batch(folder, {"--write-library", "mine.csv"});
+  EXPECT_EQ(library.exit_status, 0) << library.errors;
+  const RunResult again = run_batch(folder, {"--write-library", "mine.csv"});
+  EXPECT_EQ(again.exit_status, 2);
+  EXPECT_EQ(again.errors, "quarven-batch: mine.csv exists already; it is left as it is\n");
+  const RunResult both =
+      run_batch(folder, {"--materials", "mine.csv", "--write-console-files", "material-1,T300-5208",
+                         "--property", "P2", "--strengths", "F2"});
+  EXPECT_EQ(both.exit_status, 0) << both.errors;
+  EXPECT_EQ(both.errors, "");
+  const RunResult unknown =
+      run_batch(folder, {"--write-console-files", "Nothing", "--property", "P3"});
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_EQ(unknown.errors.substr(0, 60),
+            "quarven-batch: --write-console-files: no material 'Nothing' ");
+  const RunResult bad_library = run_batch(folder, {"--materials", "PROPERTY"}, "layup\n0\n");
+  EXPECT_EQ(bad_library.exit_status, 2);
+  EXPECT_EQ(bad_library.errors,
+            "quarven-batch: PROPERTY:1: column '1' is not a property of a material\n");
+}
+
+}  // namespace
+}  // namespace quarven::e2e

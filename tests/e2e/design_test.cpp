@@ -602,3 +602,53 @@ TEST(Design, AMisspeltColumnOfTheCasesIsNamedOnce) {
 
 }  // namespace
 }  // namespace quarven::e2e
+
+namespace quarven::e2e {
+namespace {
+
+// A library's material for every ply, its own Puck parameter taken where the
+// cases leave it empty: the results of the same numbers in the console's
+// files with the parameter as a column, the laminates named with the material.
+TEST(Design, ALibraryMaterialByNameAsItsNumbersInTheConsoleFiles) {
+  TempFolder typed;
+  copy_example_files(typed);
+  const std::string cases =
+      "name,Nxx,Nxy,Mxx,stress_free_temperature,service_temperature,moisture,criterion,p_plus\r\n"
+      "a,-1,0.5,0,120,21,0.5,puck,0.2\r\n"
+      "b,0,0,1,120,21,0.5,puck,0.2\r\n";
+  typed.write_file("cases.csv", cases);
+  const RunResult console = run_design(typed, {"cases.csv", "--plies", "6-10", "--top", "2"});
+  TempFolder named;
+  named.write_file("lib.csv",
+                   "name,units,E1,E2,nu12,G12,alpha1,alpha2,beta1,beta2,ply_thickness,Xt,Xc,Yt,"
+                   "Yc,S,p_plus\n"
+                   "Carbon,MPa mm,181000,10300,0.28,7170,0.02e-6,22.5e-6,0,0.006,0.125,1500,"
+                   "1500,40,246,68,0.2\n");
+  std::string own = cases;
+  for (size_t at; (at = own.find(",0.2\r\n")) != std::string::npos;) own.replace(at, 6, ",\r\n");
+  named.write_file("cases.csv", own);
+  const RunResult library = run_design(named, {"cases.csv", "--plies", "6-10", "--top", "2",
+                                               "--materials", "lib.csv", "--material", "Carbon"});
+  EXPECT_EQ(library.exit_status, console.exit_status) << library.errors;
+  std::string output = library.output;
+  for (size_t at; (at = output.find(":Carbon")) != std::string::npos;) output.erase(at, 7);
+  EXPECT_EQ(output, console.output);
+  EXPECT_NE(library.output.find("]s:Carbon,"), std::string::npos) << library.output;
+  // With a density, each laminate's areal mass: 8 plies of 0.125 mm at
+  // 1600 kg/m^3 are 1.6 kg/m^2.
+  named.write_file("dense.csv",
+                   "name,units,E1,E2,nu12,G12,ply_thickness,density,Xt,Xc,Yt,Yc,S\n"
+                   "Dense,MPa mm,181000,10300,0.28,7170,0.125,1600,1500,1500,40,246,68\n");
+  const RunResult dense = run_design(
+      named, {"cases.csv", "--plies", "8", "--materials", "dense.csv", "--material", "Dense"});
+  const std::vector<std::string> records = split_records(dense.output);
+  ASSERT_EQ(records.size(), 2u) << dense.errors;
+  EXPECT_TRUE(records[0].ends_with(",status,areal_mass")) << records[0];
+  EXPECT_TRUE(records[1].ends_with(",ok,1.6")) << records[1];
+  const RunResult missing = run_design(named, {"cases.csv", "--material", "Nothing"});
+  EXPECT_EQ(missing.exit_status, 2);
+  EXPECT_EQ(missing.errors.substr(0, 49), "quarven-design: --material: no material 'Nothing'");
+}
+
+}  // namespace
+}  // namespace quarven::e2e

@@ -35,4 +35,15 @@ if [[ "$summary" != "  SE INCREMENTAN POR UN FACTOR DE   0.327E+03" ]]; then
 fi
 cmp "$work/library-run/Answer.txt" "$work/console-run/Answer.txt" ||
   { echo "the library's Answer.txt differs from the console program's"; exit 1; }
+# The shipped material library is found beside the installed commands, from
+# any working folder: its T300/5208 is the example's material (without its
+# moisture expansion, which no source of the library gives).
+mkdir "$work/materials-run"
+(cd "$work/materials-run" && "$work/prefix/bin/quarven-batch" --write-console-files T300-5208)
+[[ -f "$work/prefix/share/quarven/materials/published.csv" ]] ||
+  { echo "the shipped material library is not installed"; exit 1; }
+cmp <(head -2 "$work/materials-run/PROPERTY") <(head -2 "$root/examples/PROPERTY") ||
+  { echo "the shipped T300-5208 does not give the example's PROPERTY"; exit 1; }
+cmp "$work/materials-run/FSTRS.DAT" "$root/examples/FSTRS.DAT" ||
+  { echo "the shipped T300-5208 does not give the example's FSTRS.DAT"; exit 1; }
 echo "installed library: headers compile alone; example prints '$printed'; Answer.txt identical"

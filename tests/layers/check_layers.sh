@@ -16,6 +16,7 @@ declare -A allowed=(
   [mechanics]="problem numeric"
   [failure]="problem numeric"
   [layup]="problem records"
+  [materials]="problem records"
   [reports]="problem records"
   [analysis]="problem numeric mechanics failure"
   [search]="problem numeric records layup mechanics failure analysis"
@@ -24,11 +25,11 @@ declare -A allowed=(
   [console]="problem numeric records analysis reports input"
   [pictures]="problem records reports"
   [plot]="problem records reports pictures"
-  [tables]="problem numeric records layup reports analysis input"
-  [batch]="problem numeric records layup reports analysis input tables"
-  [design]="problem numeric records layup analysis search tables"
-  [web]="problem numeric records layup reports analysis input pictures"
-  [python]="problem numeric records layup reports analysis input tables"
+  [tables]="problem numeric records layup reports analysis input materials"
+  [batch]="problem numeric records layup reports analysis input tables materials"
+  [design]="problem numeric records layup analysis search tables materials"
+  [web]="problem numeric records layup reports analysis input pictures materials"
+  [python]="problem numeric records layup reports analysis input tables materials"
 )
 
 status=0
