@@ -168,6 +168,75 @@ bool parse_options(const CommandArguments& args, Options& options, std::ostream&
   return true;
 }
 
+// Writes a file that does not exist yet, complete or not at all.
+bool write_new_file(const std::string& path, const std::string& bytes, std::ostream& err) {
+  if (tables::file_exists(path)) {
+    err << "quarven-batch: " << path << " exists already; it is left as it is\n";
+    return false;
+  }
+  std::string why;
+  if (!write_whole_file(path, bytes, why)) {
+    err << "quarven-batch: " << path << ": " << why << '\n';
+    return false;
+  }
+  return true;
+}
+
+// --write-console-files: the named materials as PROPERTY and FSTRS.DAT.
+int write_console_files(const Options& options, const MaterialLibrary* library, std::ostream& err) {
+  std::vector<const NamedMaterial*> chosen;
+  std::string names = *options.console_names;
+  for (size_t start = 0; start <= names.size();) {
+    size_t comma = names.find(',', start);
+    if (comma == std::string::npos) comma = names.size();
+    const std::string name(trimmed_cell(std::string_view(names).substr(start, comma - start)));
+    std::string why;
+    const NamedMaterial* m = find_named_material(name, library, why);
+    if (!m) {
+      err << "quarven-batch: --write-console-files: " << why << '\n';
+      return 2;
+    }
+    chosen.push_back(m);
+    start = comma + 1;
+  }
+  std::string property, strengths, notes, why;
+  if (!tables::console_files_of(chosen, property, strengths, notes, why)) {
+    err << "quarven-batch: --write-console-files: " << why << '\n';
+    return 2;
+  }
+  for (const std::string& path : {options.property, options.strengths}) {
+    if (tables::file_exists(path)) {
+      err << "quarven-batch: " << path << " exists already; it is left as it is\n";
+      return 2;
+    }
+  }
+  if (!write_new_file(options.property, property, err) ||
+      !write_new_file(options.strengths, strengths, err)) {
+    return 2;
+  }
+  // The console's fixed fields hold seven digits: a value they round is told.
+  std::istringstream lines(notes);
+  for (std::string line; std::getline(lines, line);) err << "quarven-batch: note: " << line << '\n';
+  return 0;
+}
+
+// --write-library: the console's materials as a library.
+int write_library(const Options& options, std::ostream& err) {
+  tables::MaterialSet set;
+  std::string why;
+  if (!tables::read_material_files(options.property, options.strengths, set, why)) {
+    err << "quarven-batch: " << why << '\n';
+    return 2;
+  }
+  const auto materials = tables::library_of_console_files(set, UnitSystem::mpa_mm);
+  if (!write_new_file(*options.library_output, material_library_text(materials), err)) return 2;
+  err << "quarven-batch: " << *options.library_output << ": " << materials.size()
+      << (materials.size() == 1 ? " material" : " materials")
+      << " declared in MPa mm; change their units column to psi in if " << options.property
+      << " holds psi and inches\n";
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::vector<std::string>> option_names() {
