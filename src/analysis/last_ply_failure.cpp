@@ -277,8 +277,10 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     }
 
     PlyState& state = states[event.ply - 1];
-    state =
-        (event.mode == FIBER || state == MATRIX_DISCOUNTED) ? FIBRES_DISCOUNTED : MATRIX_DISCOUNTED;
+    state = (failure_event_discount(event.mode) == FIBER || state == MATRIX_DISCOUNTED)
+                ? FIBRES_DISCOUNTED
+                : MATRIX_DISCOUNTED;
+    event.discount = state == FIBRES_DISCOUNTED ? FIBER : MATRIX;
     if (state == FIBRES_DISCOUNTED) ++fibres_discounted;
     discount_ply(p, event.ply, state, d, sums, inputs[event.ply]);
 

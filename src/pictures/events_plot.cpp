@@ -85,6 +85,7 @@ EventsFile read_events_file(std::string_view bytes, const std::string& name) {
     s.factor = number(kEventFactor, false, present);
     s.ply = static_cast<int>(number(kEventPly, false, present));
     s.mode = std::string(trimmed_cell(f[kEventMode]));
+    s.discount = folded_cell(f[kEventDiscount]);
     s.collapse = folded_cell(f[kEventCollapse]) == "yes";
     s.known = true;
     for (size_t j = 0; j < 6; ++j) {

@@ -20,6 +20,7 @@ struct EventState {
   double factor = 0;
   int ply = 0;
   std::string mode;
+  std::string discount;  // fiber or matrix
   bool collapse = false;
   bool known = false;  // the strains are given (not after a singular [ABD])
   double strains[6] = {};

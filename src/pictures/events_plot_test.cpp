@@ -52,7 +52,9 @@ TEST(EventsFile, ReadsWhatTheBatchWritesInEitherDialect) {
       EXPECT_EQ(float(s.strains[0]), s.after ? e.after(1) : e.before(1));
     }
     EXPECT_EQ(file.states[0].mode, "MATRIX");
+    EXPECT_EQ(file.states[0].discount, "matrix");
     EXPECT_EQ(file.states[7].mode, "FIBER");
+    EXPECT_EQ(file.states[7].discount, "fiber");
   }
 }
 
@@ -75,18 +77,21 @@ TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
 }
 
 TEST(EventsFile, UnusableFilesNameTheLineAndColumn) {
-  const std::string header = "event,state,factor,ply,face,mode,collapse,ex,ey,gxy,kx,ky,kxy\n";
-  const std::string good = "1,before,2.5,1,1,FIBER,yes,1e-3,0,0,0,0,0\n";
+  const std::string header =
+      "event,state,factor,ply,face,mode,discount,collapse,ex,ey,gxy,kx,ky,kxy\n";
+  const std::string good = "1,before,2.5,1,1,FIBER,fiber,yes,1e-3,0,0,0,0,0\n";
   const struct {
     std::string text;
     std::string error;
   } cases[] = {
       {header, "ev.csv: an events file without events"},
-      {header + good + "1,after,x,1,1,FIBER,yes,,,,,,\n", "ev.csv: line 3: factor: not a number"},
-      {header + "1,during,2.5,1,1,FIBER,yes,1e-3,0,0,0,0,0\n",
+      {header + good + "1,after,x,1,1,FIBER,fiber,yes,,,,,,\n",
+       "ev.csv: line 3: factor: not a number"},
+      {header + "1,during,2.5,1,1,FIBER,fiber,yes,1e-3,0,0,0,0,0\n",
        "ev.csv: line 2: state: not before or after"},
-      {header + "1,before,2.5,1,1,FIBER,yes,,0,0,0,0,0\n", "ev.csv: line 2: ex: not a number"},
-      {header + "1,before,2.5\n", "ev.csv: line 2: the row has 3 fields, the header 13"},
+      {header + "1,before,2.5,1,1,FIBER,fiber,yes,,0,0,0,0,0\n",
+       "ev.csv: line 2: ex: not a number"},
+      {header + "1,before,2.5\n", "ev.csv: line 2: the row has 3 fields, the header 14"},
       {"layup,Nxx\n[0/90]s,1\n", "ev.csv: not an events file of quarven-batch"},
   };
   for (const auto& c : cases) {
@@ -100,7 +105,7 @@ TEST(EventsFile, UnusableFilesNameTheLineAndColumn) {
   // An `after` row of a singular laminate has no strains: it is read, and
   // left out of the line.
   const EventsFile file =
-      read_events_file(header + good + "1,after,2.5,1,1,FIBER,yes,,,,,,\n", "e");
+      read_events_file(header + good + "1,after,2.5,1,1,FIBER,fiber,yes,,,,,,\n", "e");
   ASSERT_EQ(file.states.size(), 2u);
   EXPECT_FALSE(file.states[1].known);
   EXPECT_NE(draw_events(file, 0).find("<circle"), std::string::npos);

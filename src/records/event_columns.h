@@ -8,9 +8,11 @@
 
 namespace quarven {
 
-inline constexpr std::array<std::string_view, 13> kEventColumns = {
-    "event", "state", "factor", "ply", "face", "mode", "collapse",
-    "ex",    "ey",    "gxy",    "kx",  "ky",   "kxy"};
+// `mode` is the criterion's name of the failure, `discount` what it
+// discounts in the ply: fiber or matrix.
+inline constexpr std::array<std::string_view, 14> kEventColumns = {
+    "event",    "state", "factor", "ply", "face", "mode", "discount",
+    "collapse", "ex",    "ey",     "gxy", "kx",   "ky",   "kxy"};
 
 // The places of the columns in kEventColumns.
 enum EventColumn : size_t {
@@ -20,6 +22,7 @@ enum EventColumn : size_t {
   kEventPly,
   kEventFace,
   kEventMode,
+  kEventDiscount,
   kEventCollapse,
   kEventStrains,  // six columns, ex .. kxy
 };

@@ -1,5 +1,6 @@
 #include "tables/last_ply_row.h"
 
+#include "analysis/failure_event_mode.h"
 #include "analysis/outcome.h"
 #include "records/cell_text.h"
 
@@ -65,6 +66,7 @@ std::string events_file_text(const LastPlyFailure& result, CsvDialect dialect) {
       fields.push_back(std::to_string(e.ply));
       fields.push_back(std::to_string(e.face));
       fields.emplace_back(failure_mode_name(e.mode));
+      fields.emplace_back(discount_name(e.discount));
       fields.push_back(e.collapse ? "yes" : "no");
       const MidplaneDeformation& strains = after ? e.after : e.before;
       const bool known = !after || e.after_known;

@@ -160,7 +160,8 @@ std::string to_json(const Analysis& a) {
   for (const EventRow& row : a.events) {
     j.open('{').key("event").value(row.event).key("state").value(row.after ? "after" : "before");
     j.key("factor").value(row.factor).key("ply").value(row.ply).key("face").value(row.face);
-    j.key("mode").value(row.mode).key("collapse").value(row.collapse);
+    j.key("mode").value(row.mode).key("discount").value(row.discount);
+    j.key("collapse").value(row.collapse);
     j.key("strains_known").value(row.strains_known).key("strains").value(row.strains);
     j.close('}');
   }

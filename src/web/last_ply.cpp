@@ -1,5 +1,6 @@
 #include "web/last_ply.h"
 
+#include "analysis/failure_event_mode.h"
 #include "analysis/last_ply_failure.h"
 #include "analysis/outcome.h"
 #include "pictures/events_plot.h"
@@ -36,6 +37,7 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
       row.ply = e.ply;
       row.face = e.face;
       row.mode = failure_mode_name(e.mode);
+      row.discount = discount_name(e.discount);
       row.collapse = e.collapse;
       row.strains_known = !after || e.after_known;
       pictures::EventState state;
@@ -44,6 +46,7 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
       state.factor = e.factor;
       state.ply = e.ply;
       state.mode = row.mode;
+      state.discount = row.discount;
       state.collapse = e.collapse;
       state.known = row.strains_known;
       if (row.strains_known) {

@@ -88,7 +88,8 @@ struct EventRow {
   Figure factor;
   int ply = 0;
   int face = 0;
-  std::string mode;
+  std::string mode;      // the criterion's name of the failure
+  std::string discount;  // "fiber" or "matrix"
   bool collapse = false;
   bool strains_known = false;
   std::array<Figure, 6> strains;

@@ -102,21 +102,22 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
     const std::vector<std::string> lines =
         split_records(folder.read_file(std::string("ev/") + rows[i].name + ".csv"));
     ASSERT_EQ(lines.size(), 1u + 2u * r->event_count);
-    EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,collapse,ex,ey,gxy,kx,ky,kxy");
+    EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,discount,collapse,ex,ey,gxy,kx,ky,kxy");
     for (int e = 0; e < r->event_count; ++e) {
       const PlyFailureEvent& ev = r->events[e];
       for (int after = 0; after < 2; ++after) {
         const std::vector<std::string> cells = fields_of(lines[1 + 2 * e + after]);
-        ASSERT_EQ(cells.size(), 13u);
+        ASSERT_EQ(cells.size(), 14u);
         EXPECT_EQ(cells[0], std::to_string(e + 1));
         EXPECT_EQ(cells[1], after ? "after" : "before");
         EXPECT_EQ(cells[2], shortest(ev.factor));
         EXPECT_EQ(cells[3], std::to_string(ev.ply));
         EXPECT_EQ(cells[4], std::to_string(ev.face));
         EXPECT_EQ(cells[5], failure_mode_name(ev.mode));
-        EXPECT_EQ(cells[6], ev.collapse ? "yes" : "no");
+        EXPECT_EQ(cells[6], ev.discount == FIBER ? "fiber" : "matrix");
+        EXPECT_EQ(cells[7], ev.collapse ? "yes" : "no");
         const MidplaneDeformation& d = after ? ev.after : ev.before;
-        for (int j = 1; j <= 6; ++j) EXPECT_EQ(cells[6 + j], shortest(d(j)));
+        for (int j = 1; j <= 6; ++j) EXPECT_EQ(cells[7 + j], shortest(d(j)));
       }
     }
   }

@@ -240,7 +240,7 @@ async function checkAgainstConsole(page, problem) {
   // Every bit of the figures, and the digits the console prints of them.
   assert.equal(r.loadFactor.exact, exact.load_factor);
   assert.equal(r.criticalPly, exact.critical_ply);
-  assert.equal(r.failureMode, exact.failure_mode || 'named under maximum stress only');
+  assert.equal(r.failureMode, exact.failure_mode || 'none named: Tsai-Hill and Tsai-Wu name no mode');
   assert.deepEqual(r.failureLoads.map(f => f.exact),
                    ['Nxx_fail', 'Nyy_fail', 'Nxy_fail', 'Mxx_fail', 'Myy_fail', 'Mxy_fail'].map(k => exact[k]));
   const answer = run.answer.toString('latin1');
