@@ -93,6 +93,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
       } else {
         buckling = tables::has_plate_columns(columns);
         results.enable_last_ply(columns[tables::Input::analysis].has_value());
+        results.enable_margins(tables::has_margin_columns(columns));
         ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
@@ -170,6 +171,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   ResultColumns results;
   results.resize(rows);
   results.enable_last_ply(header[tables::Input::analysis].has_value());
+  results.enable_margins(tables::has_margin_columns(header));
   {
     py::gil_scoped_release free;
     struct Worker {

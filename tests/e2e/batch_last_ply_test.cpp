@@ -66,10 +66,13 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
   const std::vector<std::string> records = split_records(run.output);
   ASSERT_EQ(records.size(), 6u);
   const std::vector<std::string> header = fields_of(records[0]);
-  ASSERT_EQ(header.size(), 10u + 19u + 3u);
+  ASSERT_EQ(header.size(), 10u + 19u + 3u + 3u);
   EXPECT_EQ(header[29], "last_ply_factor");
   EXPECT_EQ(header[30], "events");
   EXPECT_EQ(header[31], "event_sequence");
+  EXPECT_EQ(header[32], "governing_check");
+  EXPECT_EQ(header[33], "governing_factor");
+  EXPECT_EQ(header[34], "margin_of_safety");
 
   const struct {
     int criterion;
@@ -208,7 +211,7 @@ TEST(BatchLastPly, DesignsRankedByLastPlyFactorAreTheBatchsFactors) {
                   "degradation\n" +
                       d[at("layup")] + "," + loads + ",120,-55,0.5,last-ply,1e-5\n");
     const std::vector<std::string> row = fields_of(split_records(batch.output).at(1));
-    EXPECT_EQ(d[at("load_factor")], row[row.size() - 3]) << d[at("layup")];
+    EXPECT_EQ(d[at("load_factor")], row[row.size() - 6]) << d[at("layup")];
   }
 }
 

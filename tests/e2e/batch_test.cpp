@@ -416,29 +416,34 @@ TEST(Batch, PlateColumnsAddTheBucklingColumnsAndTheirErrors) {
   const std::vector<std::string> records = split_records(run.output);
   ASSERT_EQ(records.size(), 12u);
   EXPECT_EQ(records[0], "layup,Nxx,Nyy,Nxy,plate_a,plate_b,buckling,envelope," + kResultHeader +
-                            ",buckling_factor,buckling_m,buckling_n,buckling_status");
-  // The last five fields: status and the four buckling columns.
+                            ",buckling_factor,buckling_m,buckling_n,buckling_status,"
+                            "governing_check,governing_factor,margin_of_safety");
+  // The last eight fields: status, the four buckling columns and the three
+  // of the governing check, the smaller of the first-ply and buckling
+  // factors, against the default required factor 1.
   std::vector<std::string> tails;
   for (size_t i = 1; i < records.size(); ++i) {
     size_t at = records[i].size();
-    for (int commas = 0; commas < 5; ++commas) at = records[i].rfind(',', at - 1);
+    for (int commas = 0; commas < 8; ++commas) at = records[i].rfind(',', at - 1);
     tails.push_back(records[i].substr(at + 1));
   }
   const std::vector<std::string> expected = {
-      "ok,10.1763735,2,1,ok",
-      "ok,0.9877689,1,1,ok",
+      "ok,10.1763735,2,1,ok,buckling,10.1763735,9.1763735",
+      "ok,0.9877689,1,1,ok,buckling,0.9877689,-0.0122311115",
       // D16 and D26 lower the load the closed form gives by a fifth.
-      "ok,0.7815885,1,1,ok",
+      "ok,0.7815885,1,1,ok,buckling,0.7815885,-0.2184115",
       // Shear alone buckles the plate only in the Ritz series.
-      "ok,0.98524046,1,1,ok",
-      "ok,,,,no buckling",
-      "ok,,,,",
-      // An envelope row buckles under the loads it gives.
-      "ok,2.3299582,1,1,ok",
-      "error: plate_b: missing (plate_a is given),,,,",
-      "error: plate_a: not a positive length,,,,",
-      "error: buckling: no plate (plate_a and plate_b empty),,,,",
-      "error: buckling: 'euler' is not orthotropic or ritz,,,,",
+      "ok,0.98524046,1,1,ok,buckling,0.98524046,-0.014759541",
+      // Under tension the plate does not buckle: the plies govern.
+      "ok,,,,no buckling,first-ply,151.00066,150.00066",
+      "ok,,,,,first-ply,553.8526,552.8526",
+      // An envelope row buckles under the loads it gives; it has no single
+      // strength factor to weigh the buckling against.
+      "ok,2.3299582,1,1,ok,,,",
+      "error: plate_b: missing (plate_a is given),,,,,,,",
+      "error: plate_a: not a positive length,,,,,,,",
+      "error: buckling: no plate (plate_a and plate_b empty),,,,,,,",
+      "error: buckling: 'euler' is not orthotropic or ritz,,,,,,,",
   };
   EXPECT_EQ(tails, expected);
   // A table without a plate column keeps its columns as they were.
