@@ -99,7 +99,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   append_csv_record(text, names, used);
   std::vector<std::vector<std::string>> rows;
   for (const search::Design& d : result.designs) {
-    rows.push_back(row_fields(d, dd, plate, cases, used));
+    rows.push_back(row_fields(d, dd, plate, cases, used, s.required));
     append_csv_record(text, rows.back(), used);
   }
   if (!write_results(o, text, out, err)) return 2;
