@@ -226,6 +226,7 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   prepare_record(p, GIVEN_UNIT_LOADS);
   const double d = degradation;
   const double intact_compliance = compliance(p.unit_loads, p.abd_inverse);
+  deformation_at(p, 0.0f, result.unloaded);
 
   // The sums of the intact laminate; [ABD], [abd] and the resultants come
   // out of them as the preparation worked them out.

@@ -63,6 +63,9 @@ struct LastPlyFailure {
   int event_count = 0;
   PlyFailureEvent events[MAX_FAILURE_EVENTS];
   bool collapsed = false;  // the last event caused a collapse
+  // The intact laminate's mid-plane deformation under the residual
+  // resultants alone: where the load-strain curve starts, at zero load.
+  MidplaneDeformation unloaded;
 
   // The factors of the first event (first-ply failure) and of the last.
   float first_factor() const { return event_count ? events[0].factor : 0.0f; }

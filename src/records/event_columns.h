@@ -1,6 +1,8 @@
 // The columns of a last-ply events file, as quarven-batch writes it and
-// quarven-plot reads it: two rows per event, the laminate's state just
-// before and just after the failed ply's discount.
+// quarven-plot reads it: first the intact laminate at zero load (event 0,
+// state "unloaded", the strains of the residual resultants alone), then two
+// rows per event, the laminate's state just before and just after the
+// failed ply's discount.
 #pragma once
 
 #include <array>

@@ -56,6 +56,12 @@ std::string events_file_text(const LastPlyFailure& result, CsvDialect dialect) {
   std::string text;
   append_csv_record(text, std::span<const std::string_view>(kEventColumns), dialect);
   std::vector<std::string> fields;
+  if (result.event_count > 0) {
+    // Where the load-strain curve starts: no load, the residual strains.
+    fields = {"0", "unloaded", csv_number_text(0.0f, dialect), "", "", "", "", "no"};
+    for (int j = 1; j <= 6; ++j) fields.push_back(csv_number_text(result.unloaded(j), dialect));
+    append_csv_record(text, fields, dialect);
+  }
   for (int i = 0; i < result.event_count; ++i) {
     const PlyFailureEvent& e = result.events[i];
     for (const bool after : {false, true}) {

@@ -27,6 +27,12 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
   out.last_ply_factor = figure(result->last_factor());
   pictures::EventsFile file;
   file.name = "last-ply failure";
+  // The curve starts from the unloaded laminate's residual strains.
+  pictures::EventState unloaded;
+  unloaded.unloaded = true;
+  unloaded.known = true;
+  for (int j = 1; j <= 6; ++j) unloaded.strains[j - 1] = result->unloaded(j);
+  file.states.push_back(unloaded);
   for (int i = 0; i < result->event_count; ++i) {
     const PlyFailureEvent& e = result->events[i];
     for (const bool after : {false, true}) {

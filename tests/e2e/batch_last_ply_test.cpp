@@ -104,12 +104,16 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
     // The events file: two rows per event, the strains before and after.
     const std::vector<std::string> lines =
         split_records(folder.read_file(std::string("ev/") + rows[i].name + ".csv"));
-    ASSERT_EQ(lines.size(), 1u + 2u * r->event_count);
+    ASSERT_EQ(lines.size(), 2u + 2u * r->event_count);
+    // The unloaded laminate: the strains of the residual resultants alone.
+    std::string unloaded = "0,unloaded,0,,,,,no";
+    for (int j = 1; j <= 6; ++j) unloaded += "," + shortest(r->unloaded(j));
+    EXPECT_EQ(lines[1], unloaded);
     EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,discount,collapse,ex,ey,gxy,kx,ky,kxy");
     for (int e = 0; e < r->event_count; ++e) {
       const PlyFailureEvent& ev = r->events[e];
       for (int after = 0; after < 2; ++after) {
-        const std::vector<std::string> cells = fields_of(lines[1 + 2 * e + after]);
+        const std::vector<std::string> cells = fields_of(lines[2 + 2 * e + after]);
         ASSERT_EQ(cells.size(), 14u);
         EXPECT_EQ(cells[0], std::to_string(e + 1));
         EXPECT_EQ(cells[1], after ? "after" : "before");
