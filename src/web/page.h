@@ -129,6 +129,17 @@ struct Analysis {
   std::vector<EventRow> events;
   std::string events_picture;
 
+  // Given unit loads with a plate: its sides and method, its buckling
+  // status ("ok", "no buckling", or why it cannot be checked) and, when it
+  // buckles, the factor on the loads and the half-waves along x and y.
+  bool buckling = false;
+  std::array<Figure, 2> buckling_sides;
+  std::string buckling_method;
+  std::string buckling_status;
+  Figure buckling_factor;
+  int buckling_m = 0;
+  int buckling_n = 0;
+
   // Envelope: the load factors along the plane's axes, each resultant at +1
   // and -1, and the names of the two resultants.
   std::array<Figure, 4> axis_factors;
