@@ -27,7 +27,7 @@ declare -A allowed=(
   [tables]="problem numeric records layup reports analysis input"
   [batch]="problem numeric records layup reports analysis input tables"
   [design]="problem numeric records layup analysis search tables"
-  [web]="problem numeric records layup reports analysis input pictures"
+  [web]="problem numeric records layup reports analysis input pictures tables"
   [python]="problem numeric records layup reports analysis input tables"
 )
 
