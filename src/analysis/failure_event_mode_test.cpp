@@ -54,6 +54,36 @@ TEST(FailureEventMode, QuadraticCriteriaNameAnExactTieFibreBeforeMatrixBeforeShe
   }
 }
 
+TEST(FailureEventMode, HashinAndPuckNameAFailureWithoutLoadInTheirOwnModes) {
+  // Residual stresses alone beyond a strength (Xt 1500, Xc 1500, Yt 40,
+  // Yc 246, S 68): the mode each criterion's measures reach 1 in at rest.
+  const struct {
+    int criterion;
+    float r1, r2, r6;
+    int mode;
+  } cases[] = {
+      {HASHIN, 1600, 0, 0, FIBER_TENSION},
+      {HASHIN, -1600, 0, 0, FIBER_COMPRESSION},
+      {HASHIN, 0, 45, 0, MATRIX_TENSION},
+      {HASHIN, 0, -300, 0, MATRIX_COMPRESSION},
+      {HASHIN, 0, 0, 80, MATRIX_TENSION},
+      {PUCK, 1600, 0, 0, FIBER_TENSION},
+      {PUCK, -1600, 0, 0, FIBER_COMPRESSION},
+      {PUCK, 0, 45, 0, IFF_A},
+      {PUCK, 0, -300, 0, IFF_C},
+      {PUCK, 0, -10, 80, IFF_B},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.criterion << ": " << c.r1 << ", " << c.r2 << ", " << c.r6);
+    auto p = face_under(c.criterion, 0, 0, 0);
+    p->residual_stress_12(1, 1, 1) = c.r1;
+    p->residual_stress_12(2, 1, 1) = c.r2;
+    p->residual_stress_12(3, 1, 1) = c.r6;
+    EXPECT_EQ(failure_event_mode(*p, 1, 1, 0.0f, true), c.mode);
+  }
+}
+
 TEST(FailureEventMode, FibreModesDiscountTheFibresEveryOtherTheMatrix) {
   for (int mode = 1; mode <= FAILURE_MODE_COUNT; ++mode) {
     const bool fibre = mode == FIBER || mode == FIBER_TENSION || mode == FIBER_COMPRESSION;
