@@ -213,14 +213,15 @@ std::string draw_events(const EventsFile& file, int strain) {
   draw_grid(svg, frame);
   draw_axes(svg, frame);
 
-  // What the event labels keep clear of: the tick labels along the axes,
-  // the axis names and the rules' labels.
+  // What the event labels keep clear of: the tick labels along the axes
+  // and the axis names (15 px bold, some 9.3 px a character).
+  const std::string_view y_name = "load factor";
+  auto name_width = [](std::string_view text) { return 9.3 * static_cast<double>(text.size()); };
   LabelPlaces places(frame);
   places.take({frame.left, frame.oy(), frame.right, frame.bottom});
   places.take({frame.ox() - 48, frame.top, frame.ox(), frame.bottom});
-  places.take({frame.ox(), frame.top, frame.ox() + 8 + 15 * 0.62 * 11, frame.top + 20});
-  places.take({frame.right - 4 - 15 * 0.62 * double(column.size()) - 4, frame.oy() - 24,
-               frame.right, frame.oy()});
+  places.take({frame.ox(), frame.top, frame.ox() + 8 + name_width(y_name), frame.top + 20});
+  places.take({frame.right - 8 - name_width(column), frame.oy() - 24, frame.right, frame.oy()});
 
   // Each event at the state before its discount: a dot, or on the frame's
   // edge an arrowhead pointing to where it lies off the scale.
@@ -346,7 +347,7 @@ std::string draw_events(const EventsFile& file, int strain) {
         concat({"labels of ", std::to_string(left_out), " of ", std::to_string(markers.size()),
                 " events left out where they stand too close"}));
   }
-  draw_axis_labels(svg, frame, column, "load factor");
+  draw_axis_labels(svg, frame, column, y_name);
   return svg.finish();
 }
 
