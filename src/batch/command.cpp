@@ -40,8 +40,9 @@ constexpr const char* kUsage =
     "Nxy, Mxx, Myy, Mxy, stress_free_temperature, service_temperature, moisture,\n"
     "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation;\n"
     "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
-    "buckling (orthotropic or ritz). Exit status: 0 every row analysed, 1 some\n"
-    "rows are errors, 2 usage error or unusable files.\n";
+    "buckling (orthotropic or ritz); required (the factor of margin_of_safety,\n"
+    "default 1). Exit status: 0 every row analysed, 1 some rows are errors,\n"
+    "2 usage error or unusable files.\n";
 
 struct Options {
   std::string table = "-";
