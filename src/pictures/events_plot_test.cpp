@@ -102,7 +102,7 @@ std::vector<Label> event_labels(const std::string& svg) {
     std::string shown = text;
     for (const char* entity : {"&gt;", "&lt;"}) {
       for (size_t e = shown.find(entity); e != std::string::npos; e = shown.find(entity)) {
-        shown.replace(e, 4, entity[1] == 'g' ? ">" : "<");
+        shown.replace(e, 4, 1, entity[1] == 'g' ? '>' : '<');
       }
     }
     const double w = event_label_width(shown);
@@ -154,9 +154,10 @@ TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
   const std::vector<std::string> off = testing::elements_of_class(svg, "polygon", "off-scale");
   ASSERT_EQ(off.size(), 1u);
   const Area area = plot_area(svg);
-  EXPECT_NE(svg.find("<title>4:FIBER at ex = " + svg_number(result->events[3].before(1)) +
-                     ", off the scale</title>"),
-            std::string::npos);
+  std::string title = "<title>4:FIBER at ex = ";
+  title += svg_number(result->events[3].before(1));
+  title += ", off the scale</title>";
+  EXPECT_NE(svg.find(title), std::string::npos);
   EXPECT_NE(testing::attribute(off[0], "points").find(svg_number(area.right) + ","),
             std::string::npos);
   const std::vector<Label> labels = event_labels(svg);
@@ -209,10 +210,12 @@ TEST(EventsPicture, ALargePuckLaminateKeepsItsLabelsReadable) {
     EXPECT_GT(labels.size(), 10u);
     // What does not fit is counted, not drawn over the rest.
     if (labels.size() < static_cast<size_t>(result->event_count)) {
-      EXPECT_NE(svg.find(">labels of " +
-                         std::to_string(result->event_count - static_cast<int>(labels.size())) +
-                         " of " + std::to_string(result->event_count) + " events left out"),
-                std::string::npos);
+      std::string note = ">labels of ";
+      note += std::to_string(result->event_count - static_cast<int>(labels.size()));
+      note += " of ";
+      note += std::to_string(result->event_count);
+      note += " events left out";
+      EXPECT_NE(svg.find(note), std::string::npos);
     }
   }
 }

@@ -46,7 +46,9 @@ TEST(WebBuckling, ThePlateBucklesAsAQuarvenBatchRowDoes) {
     EXPECT_NE(a.message.find("The plate buckles at " + a.buckling_factor.shown), std::string::npos);
     const std::string json = to_json(a);
     EXPECT_NE(json.find("\"buckling\":true"), std::string::npos);
-    EXPECT_NE(json.find("\"buckling_m\":" + std::to_string(a.buckling_m)), std::string::npos);
+    std::string waves = "\"buckling_m\":";
+    waves += std::to_string(a.buckling_m);
+    EXPECT_NE(json.find(waves), std::string::npos);
   }
   // Under tension the plate does not buckle: said, no factor.
   const Analysis tension = analyse_form(plate_form("500", "125", "", "1"));

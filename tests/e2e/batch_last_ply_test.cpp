@@ -107,7 +107,10 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
     ASSERT_EQ(lines.size(), 2u + 2u * r->event_count);
     // The unloaded laminate: the strains of the residual resultants alone.
     std::string unloaded = "0,unloaded,0,,,,,no";
-    for (int j = 1; j <= 6; ++j) unloaded += "," + shortest(r->unloaded(j));
+    for (int j = 1; j <= 6; ++j) {
+      unloaded += ',';
+      unloaded += shortest(r->unloaded(j));
+    }
     EXPECT_EQ(lines[1], unloaded);
     EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,discount,collapse,ex,ey,gxy,kx,ky,kxy");
     for (int e = 0; e < r->event_count; ++e) {
