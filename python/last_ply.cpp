@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analyses.h"
+#include "analysis/failure_event_mode.h"
 #include "analysis/outcome.h"
 #include "analysis/problem_input.h"
 #include "arguments.h"
@@ -20,7 +21,12 @@ constexpr const char* kLastPlyFailure =
 factors         float32: the load factor of each event (never decreasing)
 plies           the failing ply of each event (from 1)
 faces           its face, 1 (bottom) or 2 (top)
-modes           "FIBER", "MATRIX" or "SHEAR" of each event
+modes           the criterion's name of each event's mode: "FIBER",
+                "MATRIX" or "SHEAR" (maximum stress and strain, and the
+                two criteria of Tsai by the largest strength ratio),
+                "FIBER-TENSION" .. "MATRIX-COMPRESSION" (Hashin),
+                "FIBER-TENSION", "FIBER-COMPRESSION", "IFF-A" .. "IFF-C" (Puck)
+discounts       "fiber" or "matrix": what each event discounts in its ply
 collapse        bool: the event whose discount made the laminate collapse
 strains_before  events x 6 float32: EPSxx, EPSyy, GAMxy, kxx, kyy, kxy just
                 before each discount, under the factor times the loads with
@@ -119,6 +125,14 @@ void define_last_ply(py::module_& m) {
                                py::list out;
                                for (int i = 0; i < r.result->event_count; ++i) {
                                  out.append(py::str(failure_mode_name(r.result->events[i].mode)));
+                               }
+                               return out;
+                             })
+      .def_property_readonly("discounts",
+                             [](const PyLastPly& r) {
+                               py::list out;
+                               for (int i = 0; i < r.result->event_count; ++i) {
+                                 out.append(py::str(discount_name(r.result->events[i].discount)));
                                }
                                return out;
                              })

@@ -59,6 +59,7 @@ void ResultColumns::store(size_t row, const tables::RowValues& v) {
   buckling_statuses_.data()[row] =
       static_cast<unsigned char>(v.buckling.asked ? 1 + static_cast<int>(b.status) : 0);
   last_ply_.store(row, v.last_ply);
+  margins_.store(row, v.margin);
   if (!v.envelope_file.empty()) {
     std::lock_guard lock(mutex_);
     envelope_files_[row] = v.envelope_file;
@@ -118,7 +119,10 @@ py::dict ResultColumns::arrays(bool buckling) {
     out[name.c_str()] = array;
   }
   last_ply_.add_to(out, rows_);
-  if (!buckling) return out;
+  if (!buckling) {
+    margins_.add_to(out, rows_);
+    return out;
+  }
   using tables::kBucklingColumns;
   out[std::string(kBucklingColumns[0]).c_str()] = buckling_factors_.release(rows_);
   out[std::string(kBucklingColumns[1]).c_str()] = buckling_m_.release(rows_);
@@ -142,6 +146,7 @@ py::dict ResultColumns::arrays(bool buckling) {
   out[std::string(kBucklingColumns[3]).c_str()] = array;
   out[std::string(kBucklingColumns[4]).c_str()] = buckling_terms_.release(rows_);
   out[std::string(kBucklingColumns[5]).c_str()] = buckling_changes_.release(rows_);
+  margins_.add_to(out, rows_);
   return out;
 }
 

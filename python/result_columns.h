@@ -15,6 +15,7 @@
 #include <string>
 
 #include "last_ply_columns.h"
+#include "margin_columns.h"
 #include "tables/row_analysis.h"
 #include "tables/table_columns.h"
 
@@ -68,6 +69,8 @@ class ResultColumns {
 
   // The last-ply columns, after the others, for a table with an analysis column.
   void enable_last_ply(bool on) { last_ply_.enable(on); }
+  // The margin columns, last of all, for a table that has them.
+  void enable_margins(bool on) { margins_.enable(on); }
 
  private:
   // An analysed row's outcome as a number, kError for an error row, whose
@@ -90,6 +93,7 @@ class ResultColumns {
   std::optional<size_t> stray_row_;  // the first row stored beyond rows_
   std::mutex mutex_;
   LastPlyColumns last_ply_;
+  MarginColumns margins_;
 };
 
 }  // namespace quarven::python

@@ -105,6 +105,7 @@ py::dict analyse_csv(const std::string& path, const PyMaterials& materials, int 
         buckling = tables::has_plate_columns(columns);
         close = columns.close;
         results.enable_last_ply(columns[tables::Input::analysis].has_value());
+        results.enable_margins(tables::has_margin_columns(columns));
         ResultColumnsSink sink(results, bytes > 0 ? static_cast<std::uintmax_t>(bytes) : 0);
         tables::analyse_rows(reader, columns, materials.set, folder, reader.dialect(), threads,
                              sink);
@@ -200,6 +201,7 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
           row);
     }
   }
+  results.enable_margins(tables::has_margin_columns(header));
   {
     py::gil_scoped_release free;
     struct Worker {

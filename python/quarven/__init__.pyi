@@ -175,7 +175,10 @@ class LastPlyFailure:
         """Its face: 1 nearer z = -h/2, 2 the other."""
     @property
     def modes(self) -> List[str]:
-        """"FIBER", "MATRIX" or "SHEAR" of each event."""
+        """The criterion's name of each event's mode, as failure_mode names it."""
+    @property
+    def discounts(self) -> List[str]:
+        """"fiber" or "matrix": what each event discounts in its ply."""
     @property
     def collapse(self) -> npt.NDArray[np.bool_]:
         """True on the event whose discount made the laminate collapse."""

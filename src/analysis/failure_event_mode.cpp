@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "failure/modes_at_rest.h"
+
 namespace quarven {
 namespace {
 
@@ -36,18 +38,25 @@ int failure_event_mode(const LaminateProblem& p, int ply, int face, float load_f
       if (!by_residual_stresses) return p.failure_mode;
       return largest_strength_ratio(p, ply, face, 0.0f);
     case HASHIN:
-    case PUCK:
-      // Fibre for the criterion's fibre modes, matrix for every other.
-      if (!by_residual_stresses) {
-        return p.failure_mode == FIBER_TENSION || p.failure_mode == FIBER_COMPRESSION ? FIBER
-                                                                                      : MATRIX;
-      }
-      return largest_strength_ratio(p, ply, face, 0.0f);
+    case PUCK: {
+      if (!by_residual_stresses) return p.failure_mode;
+      const int at_rest = p.criterion == HASHIN ? hashin_mode_at_rest(p, ply, face)
+                                                : puck_mode_at_rest(p, ply, face);
+      return at_rest ? at_rest : largest_strength_ratio(p, ply, face, 0.0f);
+    }
     case TSAI_HILL:
     case TSAI_WU:
     default:
       return largest_strength_ratio(p, ply, face, by_residual_stresses ? 0.0f : load_factor);
   }
+}
+
+int failure_event_discount(int mode) {
+  return mode == FIBER || mode == FIBER_TENSION || mode == FIBER_COMPRESSION ? FIBER : MATRIX;
+}
+
+const char* discount_name(int discount) {
+  return discount == FIBER ? "fiber" : "matrix";
 }
 
 }  // namespace quarven

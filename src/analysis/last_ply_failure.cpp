@@ -244,6 +244,7 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
   if (scaled.exponent != 0) scale_unit_loads(p.unit_loads, -scaled.exponent);
   const double d = degradation;
   const double intact_compliance = compliance(p.unit_loads, p.abd_inverse);
+  deformation_at(p, 0.0f, result.unloaded);
 
   // The sums of the intact laminate; [ABD], [abd] and the resultants come
   // out of them as the preparation worked them out.
@@ -295,8 +296,10 @@ void solve_last_ply_failure_in_place(LaminateProblem& p, float degradation,
     }
 
     PlyState& state = states[event.ply - 1];
-    state =
-        (event.mode == FIBER || state == MATRIX_DISCOUNTED) ? FIBRES_DISCOUNTED : MATRIX_DISCOUNTED;
+    state = (failure_event_discount(event.mode) == FIBER || state == MATRIX_DISCOUNTED)
+                ? FIBRES_DISCOUNTED
+                : MATRIX_DISCOUNTED;
+    event.discount = state == FIBRES_DISCOUNTED ? FIBER : MATRIX;
     if (state == FIBRES_DISCOUNTED) ++fibres_discounted;
     discount_ply(p, event.ply, state, d, sums, inputs[event.ply]);
 

@@ -39,10 +39,13 @@ inline constexpr double COLLAPSE_COMPLIANCE_RATIO = 1000.0;
 using MidplaneDeformation = Vector1<float, 6>;
 
 struct PlyFailureEvent {
-  float factor = 0;       // the load factor on the unit loads at this event
-  int ply = 0;            // 1..ply_count
-  int face = 0;           // 1 or 2
-  int mode = 0;           // FIBER, MATRIX or SHEAR
+  float factor = 0;  // the load factor on the unit loads at this event
+  int ply = 0;       // 1..ply_count
+  int face = 0;      // 1 or 2
+  int mode = 0;      // the criterion's mode (failure_event_mode)
+  // FIBER when this event discounts the ply's fibres (a fibre mode, or a
+  // second failure of a ply already discounted for its matrix), else MATRIX.
+  int discount = 0;
   bool collapse = false;  // the discount of this ply made the laminate collapse
   // The mid-plane deformation under factor times the unit loads with the
   // residual resultants, just before and just after the discount. `after`
@@ -60,6 +63,9 @@ struct LastPlyFailure {
   int event_count = 0;
   PlyFailureEvent events[MAX_FAILURE_EVENTS];
   bool collapsed = false;  // the last event caused a collapse
+  // The intact laminate's mid-plane deformation under the residual
+  // resultants alone: where the load-strain curve starts, at zero load.
+  MidplaneDeformation unloaded;
 
   // The factors of the first event (first-ply failure) and of the last.
   float first_factor() const { return event_count ? events[0].factor : 0.0f; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/failure_event_mode.h"
 #include "analysis/solve.h"
 #include "support/example_problem.h"
 #include "support/laminate_fixture.h"
@@ -106,17 +107,40 @@ void expect_well_formed(const LastPlyFailure& r, int ply_count) {
     ASSERT_GE(e.ply, 1);
     ASSERT_LE(e.ply, ply_count);
     EXPECT_TRUE(e.face == 1 || e.face == 2);
-    EXPECT_TRUE(e.mode == FIBER || e.mode == MATRIX || e.mode == SHEAR);
+    EXPECT_TRUE(e.mode >= 1 && e.mode <= FAILURE_MODE_COUNT);
+    EXPECT_TRUE(e.discount == FIBER || e.discount == MATRIX);
     if (i > 0) {
       EXPECT_GE(e.factor, r.events[i - 1].factor);
     }
     EXPECT_FALSE(fibres_gone[e.ply]) << "ply " << e.ply << " failed after its fibres";
-    fibres_gone[e.ply] = e.mode == FIBER || ++events_of[e.ply] == 2;
+    fibres_gone[e.ply] = failure_event_discount(e.mode) == FIBER || ++events_of[e.ply] == 2;
+    EXPECT_EQ(e.discount, fibres_gone[e.ply] ? FIBER : MATRIX);
     EXPECT_EQ(e.collapse, r.collapsed && i == r.event_count - 1);
     if (!e.collapse) {
       EXPECT_TRUE(e.after_known);
     }
   }
+}
+
+// The reduced stiffness of a ply, in double.
+struct Q {
+  double q11, q12, q22;
+};
+Q q_of(double e1, double e2, double nu12) {
+  const double nu21 = nu12 * e2 / e1;
+  const double den = 1 - nu12 * nu21;
+  return Q{e1 / den, nu12 * e2 / den, e2 / den};
+}
+
+// Membrane strains eps_x, eps_y of a [0/90]s under Nxx = 1: [A] of the two
+// 0-degree plies and the two 90-degree plies, each 0.125 thick.
+std::pair<double, double> cross_ply_strains(const Q& zero, const Q& ninety) {
+  const double t = 0.125;
+  const double a11 = 2 * t * (zero.q11 + ninety.q22);
+  const double a22 = 2 * t * (zero.q22 + ninety.q11);
+  const double a12 = 2 * t * (zero.q12 + ninety.q12);
+  const double det = a11 * a22 - a12 * a12;
+  return std::pair{a22 / det, -a12 / det};
 }
 
 TEST(LastPlyFailure, CrossPlyUnderNxxByHand) {
@@ -129,29 +153,11 @@ TEST(LastPlyFailure, CrossPlyUnderNxxByHand) {
   const float d = DEFAULT_DEGRADATION;
   const Material m = testing::carbon_epoxy();
   const MaterialStrength strength = testing::carbon_epoxy_strengths();
-  struct Q {
-    double q11, q12, q22;
-  };
-  auto q_of = [](double e1, double e2, double nu12) {
-    const double nu21 = nu12 * e2 / e1;
-    const double den = 1 - nu12 * nu21;
-    return Q{e1 / den, nu12 * e2 / den, e2 / den};
-  };
   const Q intact = q_of(m.e11, m.e22, m.nu12);
   const Q matrix_gone = q_of(m.e11, double(m.e22) * d, double(m.nu12) * d);
-  // Membrane strains of a symmetric laminate under Nxx = 1: [A] of the two
-  // 0-degree plies and the two 90-degree plies, each 0.125 thick.
-  auto strains = [](const Q& zero, const Q& ninety) {
-    const double t = 0.125;
-    const double a11 = 2 * t * (zero.q11 + ninety.q22);
-    const double a22 = 2 * t * (zero.q22 + ninety.q11);
-    const double a12 = 2 * t * (zero.q12 + ninety.q12);
-    const double det = a11 * a22 - a12 * a12;
-    return std::pair{a22 / det, -a12 / det};
-  };
-  const auto [ex1, ey1] = strains(intact, intact);
+  const auto [ex1, ey1] = cross_ply_strains(intact, intact);
   const double matrix_factor = strength.sig22_tension / (intact.q12 * ey1 + intact.q22 * ex1);
-  const auto [ex2, ey2] = strains(intact, matrix_gone);
+  const auto [ex2, ey2] = cross_ply_strains(intact, matrix_gone);
   const double fibre_factor = strength.sig11_tension / (intact.q11 * ex2 + intact.q12 * ey2);
 
   auto r = solve_last_ply_failure(*laminate({0, 90, 90, 0}, MAXIMUM_STRESS, nxx(1)));
@@ -183,6 +189,55 @@ TEST(LastPlyFailure, CrossPlyUnderNxxByHand) {
   expect_well_formed(*r, 4);
 }
 
+TEST(LastPlyFailure, CrossPlyUnderCompressionFailsInTheFibresOfItsZeroPlies) {
+  // [0/90]s under Nxx = -1, Hashin and Puck, no residual stresses. The
+  // 0-degree plies carry SIG11 = Q11 eps_x + Q12 eps_y, about 15 times the
+  // SIG22 of the 90-degree plies, against an Xc only 6 times Yc: their fibres
+  // fail first, at Xc/|SIG11| (both criteria reduce to |SIG11| = Xc there),
+  // ply 1 before ply 4 on the tie. A fibre discount takes ply 1 out of Nxx:
+  // the laminate, no longer symmetric, bends, and every other ply fails at
+  // once in turn: ply 2 beside it in transverse compression, ply 4 in its
+  // fibres, ply 3 on its far face in transverse tension, the collapse. The
+  // last-ply factor is the fibre factor: the 90-degree plies, which alone
+  // would hold to nearly three times it, go down with the fibres.
+  const Material m = testing::carbon_epoxy();
+  const MaterialStrength strength = testing::carbon_epoxy_strengths();
+  const Q intact = q_of(m.e11, m.e22, m.nu12);
+  const auto [ex, ey] = cross_ply_strains(intact, intact);
+  const double fibre_factor = strength.sig11_compression / (intact.q11 * ex + intact.q12 * ey);
+  // The 90-degree plies would hold to Yc/|SIG22| with the 0-degree fibres
+  // intact: far above the fibre factor.
+  EXPECT_GT(strength.sig22_compression / (intact.q22 * ex + intact.q12 * ey), 2.5 * fibre_factor);
+  const struct {
+    int criterion;
+    int compression_mode, tension_mode;
+  } cases[] = {{HASHIN, MATRIX_COMPRESSION, MATRIX_TENSION}, {PUCK, IFF_C, IFF_A}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    auto problem = laminate({0, 90, 90, 0}, c.criterion, nxx(-1));
+    auto r = solve_last_ply_failure(*problem);
+    ASSERT_EQ(r->outcome, Outcome::failure);
+    ASSERT_EQ(r->event_count, 4);
+    const struct {
+      int ply, mode, discount;
+    } expected[] = {{1, FIBER_COMPRESSION, FIBER},
+                    {2, c.compression_mode, MATRIX},
+                    {4, FIBER_COMPRESSION, FIBER},
+                    {3, c.tension_mode, MATRIX}};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(r->events[i].ply, expected[i].ply);
+      EXPECT_EQ(r->events[i].mode, expected[i].mode);
+      EXPECT_EQ(r->events[i].discount, expected[i].discount);
+      EXPECT_EQ(r->events[i].factor, r->events[0].factor);
+    }
+    EXPECT_NEAR(r->events[0].factor, fibre_factor, 2e-6 * fibre_factor);
+    EXPECT_TRUE(r->collapsed);
+    EXPECT_EQ(r->last_factor(), r->events[0].factor);
+    expect_well_formed(*r, 4);
+  }
+}
+
 TEST(LastPlyFailure, CascadeFailsAPlyAtTheLoadReached) {
   // After ply 2's discount ply 3 alone would fail below ply 2's factor: it
   // fails at ply 2's instead.
@@ -205,7 +260,9 @@ TEST(LastPlyFailure, AngleplyCollapsesAtItsMatrixFailures) {
     auto r = solve_last_ply_failure(*laminate({45, -45, -45, 45}, criterion, nxx(1)));
     ASSERT_EQ(r->outcome, Outcome::failure);
     ASSERT_TRUE(r->collapsed);
-    for (int i = 0; i < r->event_count; ++i) EXPECT_NE(r->events[i].mode, FIBER) << i;
+    for (int i = 0; i < r->event_count; ++i) {
+      EXPECT_EQ(failure_event_discount(r->events[i].mode), MATRIX) << i;
+    }
     expect_well_formed(*r, 4);
   }
 }
@@ -241,9 +298,9 @@ TEST(LastPlyFailure, SecondEventIsFirstPlyFailureOfTheDiscountedLaminate) {
     const PlyFailureEvent& second = r->events[1];
     SCOPED_TRACE(n);
     auto discounted =
-        with_discounted_ply(*problem, first.ply, first.mode == FIBER, DEFAULT_DEGRADATION);
+        with_discounted_ply(*problem, first.ply, first.discount == FIBER, DEFAULT_DEGRADATION);
     const GivenLoadsSolution own = solve_given_loads(*discounted);
-    if (first.mode == FIBER && own.critical_ply == first.ply) continue;  // fails no more
+    if (first.discount == FIBER && own.critical_ply == first.ply) continue;  // fails no more
     if (own.outcome == Outcome::fails_without_load) {
       EXPECT_EQ(second.ply, own.state->residual_failure_ply);
       EXPECT_TRUE(same_bits(second.factor, first.factor));
@@ -251,7 +308,7 @@ TEST(LastPlyFailure, SecondEventIsFirstPlyFailureOfTheDiscountedLaminate) {
       ASSERT_EQ(own.outcome, Outcome::failure);
       EXPECT_EQ(second.ply, own.critical_ply);
       EXPECT_TRUE(same_bits(second.factor, std::max(own.load_factor, first.factor)));
-      if (criterion == MAXIMUM_STRESS) {
+      if (criterion_has_modes(criterion)) {
         EXPECT_EQ(second.mode, own.failure_mode);
       }
     }
@@ -328,7 +385,7 @@ TEST(LastPlyFailure, WithoutDiscountEachPlyFailsAtItsOwnFirstPlyFactor) {
       ASSERT_LT(i, r->event_count);
       EXPECT_EQ(r->events[i].ply, o.ply);
       EXPECT_TRUE(same_bits(r->events[i].factor, o.factor));
-      if (r->events[i++].mode == FIBER) continue;
+      if (r->events[i++].discount == FIBER) continue;
       ASSERT_LT(i, r->event_count);
       EXPECT_EQ(r->events[i].ply, o.ply);
       EXPECT_TRUE(same_bits(r->events[i++].factor, o.factor));
@@ -360,7 +417,7 @@ TEST(LastPlyFailure, FirstEventIsFirstPlyFailureBitForBit) {
     EXPECT_TRUE(same_bits(e.factor, first.load_factor));
     EXPECT_EQ(e.ply, first.critical_ply);
     EXPECT_EQ(e.face, first.state->critical_face);
-    if (criterion == MAXIMUM_STRESS) {
+    if (criterion_has_modes(criterion)) {
       EXPECT_EQ(e.mode, first.failure_mode);
     }
     for (int j = 1; j <= 6; ++j) {
@@ -371,15 +428,22 @@ TEST(LastPlyFailure, FirstEventIsFirstPlyFailureBitForBit) {
   EXPECT_GT(without_load, 0);
 }
 
-TEST(LastPlyFailure, ModeOfACriterionWithoutModesIsItsLargestStressRatio) {
+TEST(LastPlyFailure, EachEventIsNamedInItsCriterionsWords) {
   // The example laminate under Nxx: the 90-degree plies fail in the matrix
-  // under every criterion.
-  for (int criterion : kCriteria) {
-    SCOPED_TRACE(criterion);
-    auto r = solve_last_ply_failure(*fixtures::example_problem(criterion));
+  // under every criterion, in transverse tension. The criteria that name
+  // modes give theirs; the two of Tsai the largest strength ratio.
+  const struct {
+    int criterion;
+    int mode;
+  } cases[] = {{MAXIMUM_STRESS, MATRIX}, {TSAI_HILL, MATRIX},      {TSAI_WU, MATRIX},
+               {MAXIMUM_STRAIN, MATRIX}, {HASHIN, MATRIX_TENSION}, {PUCK, IFF_A}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    auto r = solve_last_ply_failure(*fixtures::example_problem(c.criterion));
     ASSERT_EQ(r->outcome, Outcome::failure);
     EXPECT_EQ(r->events[0].ply, 4);
-    EXPECT_EQ(r->events[0].mode, MATRIX);
+    EXPECT_EQ(r->events[0].mode, c.mode);
+    EXPECT_EQ(r->events[0].discount, MATRIX);
   }
 }
 

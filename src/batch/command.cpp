@@ -37,10 +37,11 @@ constexpr const char* kClosing =
     "envelope (e.g. Nxx-Nyy), name, analysis (first-ply or last-ply), degradation,\n"
     "material (a number or a library name, for the plies the layup leaves unnamed);\n"
     "plate_a, plate_b (a plate's sides: its buckling under Nxx, Nyy, Nxy),\n"
-    "buckling (auto, ritz or orthotropic), buckling_tolerance; the criteria's\n"
-    "parameters: eps1t, eps1c, eps2t, eps2c, gamma12 (max-strain),\n"
-    "transverse_shear_strength (hashin), p_plus, p_minus (puck), tsai_wu_f12\n"
-    "(tsai-wu). Any other column is copied.\n"
+    "buckling (auto, ritz or orthotropic), buckling_tolerance; required (the\n"
+    "factor of margin_of_safety, default 1); the criteria's parameters: eps1t,\n"
+    "eps1c, eps2t, eps2c, gamma12 (max-strain), transverse_shear_strength\n"
+    "(hashin), p_plus, p_minus (puck), tsai_wu_f12 (tsai-wu). Any other column\n"
+    "is copied.\n"
     "Exit status: 0 every row analysed, 1 some rows are errors, 2 usage error or\n"
     "unusable files.\n";
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/progress_line.h"
+#include "tables/margin.h"
 #include "tables/row_buckling.h"
 #include "tables/table_run.h"
 
@@ -17,11 +18,13 @@ namespace {
 class ResultTableSink : public tables::RowSink {
  public:
   ResultTableSink(std::ostream& out, size_t input_columns, bool last_ply_columns, bool buckling,
-                  CsvDialect dialect, int threads, ProgressLine& progress, RunSummary& summary)
+                  bool margins, CsvDialect dialect, int threads, ProgressLine& progress,
+                  RunSummary& summary)
       : out_(out),
         input_columns_(input_columns),
         last_ply_columns_(last_ply_columns),
         buckling_(buckling),
+        margins_(margins),
         dialect_(dialect),
         scratch_(static_cast<size_t>(std::max(threads, 1))),
         progress_(progress),
@@ -42,6 +45,7 @@ class ResultTableSink : public tables::RowSink {
     if (last_ply_columns_)
       tables::append_last_ply_fields(result.values.last_ply, dialect_, s.texts);
     if (buckling_) tables::append_buckling_fields(result.values.buckling, dialect_, s.texts);
+    if (margins_) tables::append_margin_fields(result.values.margin, dialect_, s.texts);
     for (const std::string& text : s.texts) s.fields.push_back(text);
     row.output.clear();
     append_csv_record(row.output, std::span<const std::string_view>(s.fields), dialect_);
@@ -72,6 +76,7 @@ class ResultTableSink : public tables::RowSink {
   size_t input_columns_;
   bool last_ply_columns_;  // the table has an analysis column
   bool buckling_;          // the table has a plate column: the buckling columns follow
+  bool margins_;           // the margin columns close the row
   CsvDialect dialect_;
   std::vector<Scratch> scratch_;
   ProgressLine& progress_;
@@ -109,11 +114,15 @@ RunSummary run_table(std::istream& table, std::ostream& out, std::ostream& error
   if (buckling) {
     names.insert(names.end(), tables::kBucklingColumns.begin(), tables::kBucklingColumns.end());
   }
+  const bool margins = tables::has_margin_columns(columns);
+  if (margins) {
+    names.insert(names.end(), tables::kMarginColumns.begin(), tables::kMarginColumns.end());
+  }
   append_csv_record(text, std::span<const std::string_view>(names), summary.dialect);
   out << text;
 
   ProgressLine progress(errors, settings.progress, settings.table_bytes);
-  ResultTableSink sink(out, columns.count, last_ply_columns, buckling, summary.dialect,
+  ResultTableSink sink(out, columns.count, last_ply_columns, buckling, margins, summary.dialect,
                        settings.threads, progress, summary);
   tables::analyse_rows(reader, columns, materials, settings.envelope_folder, summary.dialect,
                        settings.threads, sink,

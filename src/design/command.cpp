@@ -153,7 +153,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   append_csv_record(text, names, used);
   std::vector<std::vector<std::string>> rows;
   for (const search::Design& d : result.designs) {
-    rows.push_back(row_fields(d, dd, plate, cases, used));
+    rows.push_back(row_fields(d, dd, plate, cases, used, s.required));
     if (density) {
       const double per_length = chosen->units == UnitSystem::mpa_mm ? 1e-3 : 1.0;
       rows.back().push_back(

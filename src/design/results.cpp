@@ -4,11 +4,13 @@
 #include "records/design_columns.h"
 #include "records/number_text.h"
 #include "records/whole_file.h"
+#include "tables/margin.h"
 
 namespace quarven::design {
 
 std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate,
-                                    const std::vector<LoadCase>& cases, CsvDialect dialect) {
+                                    const std::vector<LoadCase>& cases, CsvDialect dialect,
+                                    float required) {
   auto real_text = [dialect](float value) { return csv_number_text(value, dialect); };
   const bool failure = d.outcome == search::Outcome::failure;
   const bool ply_fails = failure && !d.buckling_critical;
@@ -28,6 +30,9 @@ std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate
   f.push_back(ply_fails ? std::to_string(d.critical_ply) : "");
   f.push_back(ply_fails ? std::string(failure_mode_name(d.failure_mode)) : "");
   f.push_back(d.meets ? "yes" : "no");
+  if (plate) {
+    f.push_back(failure ? real_text(tables::margin_of_safety(d.load_factor, required)) : "");
+  }
   if (dd) {
     f.push_back(real_text(d.phi));
     f.push_back(real_text(d.psi));

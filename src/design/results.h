@@ -17,9 +17,11 @@
 namespace quarven::design {
 
 // The fields of a reported laminate's row.
-// `plate`: the search checked buckling too (critical_check, buckling_m, buckling_n).
+// `plate`: the search checked buckling too (critical_check, buckling_m,
+// buckling_n, and margin_of_safety against `required`).
 std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate,
-                                    const std::vector<LoadCase>& cases, CsvDialect dialect);
+                                    const std::vector<LoadCase>& cases, CsvDialect dialect,
+                                    float required = 1.0f);
 
 // The closing line on `err` from a results table's rows, and the exit status:
 // 0 when a row meets the required factor, 1 when none does.

@@ -12,6 +12,7 @@
 
 #include "failure/criteria.h"
 #include "failure/failure_record.h"
+#include "failure/modes_at_rest.h"
 
 namespace quarven {
 namespace {
@@ -97,51 +98,77 @@ bool first_reach(const Quadratic& q, const Interval& interval, double& factor) {
   return found;
 }
 
+// The four measures of a face with residual stress r and load stress s, in
+// the order that names the first on a tie, and their modes.
+constexpr int kModes[4] = {FIBER_TENSION, FIBER_COMPRESSION, MATRIX_TENSION, MATRIX_COMPRESSION};
+
+struct FaceMeasures {
+  Quadratic measures[4];
+  bool active_at_rest[4] = {};  // the modes whose sign condition holds at t = 0
+};
+
+FaceMeasures face_measures(const LaminateProblem& problem, int ply, int face) {
+  const int material = problem.plies(ply).material;
+  const MaterialStrength& strength = problem.strengths(material);
+  const float given_st = parameters_of_material(problem, material).transverse_shear_strength;
+  const double xt = strength.sig11_tension;
+  const double xc = strength.sig11_compression;
+  const double yt = strength.sig22_tension;
+  const double yc = strength.sig22_compression;
+  const double shear = strength.sig12_shear;
+  const double st = given_st > 0.0f ? double(given_st) : yc / 2;
+  const double compression_term = (yc / (2 * st)) * (yc / (2 * st)) - 1;
+  const double r1 = problem.residual_stress_12(1, ply, face);
+  const double r2 = problem.residual_stress_12(2, ply, face);
+  const double r6 = problem.residual_stress_12(3, ply, face);
+  const double s1 = problem.ply_stress_12(1, ply, face);
+  const double s2 = problem.ply_stress_12(2, ply, face);
+  const double s6 = problem.ply_stress_12(3, ply, face);
+  FaceMeasures f;
+  Quadratic* m = f.measures;
+  m[0].add_square(r1 / xt, s1 / xt);
+  m[0].add_square(r6 / shear, s6 / shear);
+  m[1].add_square(r1 / xc, s1 / xc);
+  m[2].add_square(r2 / yt, s2 / yt);
+  m[2].add_square(r6 / shear, s6 / shear);
+  m[3].add_square(r2 / (2 * st), s2 / (2 * st));
+  m[3].add_linear(compression_term, r2 / yc, s2 / yc);
+  m[3].add_square(r6 / shear, s6 / shear);
+  f.active_at_rest[0] = r1 > 0;
+  f.active_at_rest[1] = r1 < 0;
+  f.active_at_rest[2] = r2 >= 0;
+  f.active_at_rest[3] = r2 < 0;
+  return f;
+}
+
 }  // namespace
+
+int hashin_mode_at_rest(const LaminateProblem& problem, int ply, int face) {
+  const FaceMeasures f = face_measures(problem, ply, face);
+  for (int k = 0; k < 4; ++k) {
+    if (f.active_at_rest[k] && f.measures[k].c >= 0) return kModes[k];
+  }
+  return 0;
+}
 
 void apply_hashin_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;
   for (int ply = 1; ply <= problem.ply_count; ++ply) {
-    const int material = problem.plies(ply).material;
-    const MaterialStrength& strength = problem.strengths(material);
-    const float given_st = parameters_of_material(problem, material).transverse_shear_strength;
-    const double xt = strength.sig11_tension;
-    const double xc = strength.sig11_compression;
-    const double yt = strength.sig22_tension;
-    const double yc = strength.sig22_compression;
-    const double shear = strength.sig12_shear;
-    const double st = given_st > 0.0f ? double(given_st) : yc / 2;
-    const double compression_term = (yc / (2 * st)) * (yc / (2 * st)) - 1;
-
     for (int face = 1; face <= FACES; ++face) {
       const double r1 = problem.residual_stress_12(1, ply, face);
       const double r2 = problem.residual_stress_12(2, ply, face);
-      const double r6 = problem.residual_stress_12(3, ply, face);
       const double s1 = problem.ply_stress_12(1, ply, face);
       const double s2 = problem.ply_stress_12(2, ply, face);
-      const double s6 = problem.ply_stress_12(3, ply, face);
-
-      // The four measures, in the order that names the first on a tie.
-      Quadratic measures[4];
-      measures[0].add_square(r1 / xt, s1 / xt);
-      measures[0].add_square(r6 / shear, s6 / shear);
-      measures[1].add_square(r1 / xc, s1 / xc);
-      measures[2].add_square(r2 / yt, s2 / yt);
-      measures[2].add_square(r6 / shear, s6 / shear);
-      measures[3].add_square(r2 / (2 * st), s2 / (2 * st));
-      measures[3].add_linear(compression_term, r2 / yc, s2 / yc);
-      measures[3].add_square(r6 / shear, s6 / shear);
+      const FaceMeasures f = face_measures(problem, ply, face);
+      const Quadratic* measures = f.measures;
       const Interval intervals[4] = {
           sign_interval(r1, s1, true, false), sign_interval(r1, s1, false, false),
           sign_interval(r2, s2, true, true), sign_interval(r2, s2, false, false)};
-      constexpr int modes[4] = {FIBER_TENSION, FIBER_COMPRESSION, MATRIX_TENSION,
-                                MATRIX_COMPRESSION};
 
       // The modes active under the residual stresses alone: at or above 1,
       // the ply fails before any load.
-      const bool active_at_rest[4] = {r1 > 0, r1 < 0, r2 >= 0, r2 < 0};
       for (int k = 0; k < 4; ++k) {
-        if (active_at_rest[k] && measures[k].c >= 0) {
+        if (f.active_at_rest[k] && measures[k].c >= 0) {
           record_failure_without_load(problem, ply, face);
           return;
         }
@@ -155,7 +182,7 @@ void apply_hashin_criterion(LaminateProblem& problem) {
         if (first_reach(measures[k], intervals[k], t) && (!found || t < factor)) {
           found = true;
           factor = t;
-          mode = modes[k];
+          mode = kModes[k];
         }
       }
       if (found) record_candidate(problem, ply, face, static_cast<float>(factor), mode);

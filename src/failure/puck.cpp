@@ -17,6 +17,7 @@
 
 #include "failure/criteria.h"
 #include "failure/failure_record.h"
+#include "failure/modes_at_rest.h"
 
 namespace quarven {
 namespace {
@@ -147,6 +148,19 @@ float inter_fibre_root(const PuckConstants& k, double r2, double r6, double s2, 
 }
 
 }  // namespace
+
+int puck_mode_at_rest(const LaminateProblem& problem, int ply, int face) {
+  const int material = problem.plies(ply).material;
+  const MaterialStrength& strength = problem.strengths(material);
+  const PuckConstants k = puck_constants(strength, parameters_of_material(problem, material));
+  const double r1 = problem.residual_stress_12(1, ply, face);
+  if (r1 / strength.sig11_tension >= 1) return FIBER_TENSION;
+  if (-r1 / strength.sig11_compression >= 1) return FIBER_COMPRESSION;
+  int mode = 0;
+  const double at_rest = inter_fibre_measure(k, problem.residual_stress_12(2, ply, face),
+                                             problem.residual_stress_12(3, ply, face), mode);
+  return at_rest >= 1 ? mode : 0;
+}
 
 void apply_puck_criterion(LaminateProblem& problem) {
   problem.load_factor = INITIAL_LOAD_FACTOR;

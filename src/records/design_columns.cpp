@@ -13,6 +13,7 @@ std::vector<DesignColumn> design_columns(bool double_double, bool plate) {
     columns.push_back(buckling_n);
   }
   for (DesignColumn column : {critical_ply, failure_mode, meets}) columns.push_back(column);
+  if (plate) columns.push_back(margin_of_safety);
   if (double_double) {
     columns.push_back(phi);
     columns.push_back(psi);
@@ -23,9 +24,10 @@ std::vector<DesignColumn> design_columns(bool double_double, bool plate) {
 
 // By the enumerator's value.
 constexpr std::string_view kNames[] = {
-    "plies",         "rank",         "layup",          "thickness",  "load_factor",
-    "critical_case", "critical_ply", "failure_mode",   "meets",      "phi",
-    "psi",           "status",       "critical_check", "buckling_m", "buckling_n"};
+    "plies",          "rank",          "layup",        "thickness",
+    "load_factor",    "critical_case", "critical_ply", "failure_mode",
+    "meets",          "phi",           "psi",          "status",
+    "critical_check", "buckling_m",    "buckling_n",   "margin_of_safety"};
 
 std::string_view design_column_name(DesignColumn column) {
   return kNames[static_cast<size_t>(column)];

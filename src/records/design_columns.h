@@ -28,11 +28,14 @@ enum class DesignColumn {
   critical_check,
   buckling_m,
   buckling_n,
+  // With a plate: load_factor / required - 1, the margin of the governing
+  // check (critical_check) against the required factor.
+  margin_of_safety,
 };
 
 // The columns of a results table; phi and psi for a double-double family
-// alone; critical_check, buckling_m and buckling_n after critical_case for a
-// search with a plate.
+// alone; critical_check, buckling_m and buckling_n after critical_case, and
+// margin_of_safety after meets, for a search with a plate.
 std::vector<DesignColumn> design_columns(bool double_double, bool plate = false);
 
 std::string_view design_column_name(DesignColumn column);

@@ -16,6 +16,11 @@ TEST(DesignColumns, TheHeaderOfEachKindOfFamily) {
             (std::vector<std::string>{"plies", "rank", "layup", "thickness", "load_factor",
                                       "critical_case", "critical_ply", "failure_mode", "meets",
                                       "phi", "psi", "status"}));
+  EXPECT_EQ(design_header(false, true),
+            (std::vector<std::string>{"plies", "rank", "layup", "thickness", "load_factor",
+                                      "critical_case", "critical_check", "buckling_m", "buckling_n",
+                                      "critical_ply", "failure_mode", "meets", "margin_of_safety",
+                                      "status"}));
 }
 
 TEST(DesignColumns, IndexFoundByNameInEitherHeader) {

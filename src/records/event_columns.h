@@ -1,6 +1,8 @@
 // The columns of a last-ply events file, as quarven-batch writes it and
-// quarven-plot reads it: two rows per event, the laminate's state just
-// before and just after the failed ply's discount.
+// quarven-plot reads it: first the intact laminate at zero load (event 0,
+// state "unloaded", the strains of the residual resultants alone), then two
+// rows per event, the laminate's state just before and just after the
+// failed ply's discount.
 #pragma once
 
 #include <array>
@@ -8,9 +10,11 @@
 
 namespace quarven {
 
-inline constexpr std::array<std::string_view, 13> kEventColumns = {
-    "event", "state", "factor", "ply", "face", "mode", "collapse",
-    "ex",    "ey",    "gxy",    "kx",  "ky",   "kxy"};
+// `mode` is the criterion's name of the failure, `discount` what it
+// discounts in the ply: fiber or matrix.
+inline constexpr std::array<std::string_view, 14> kEventColumns = {
+    "event",    "state", "factor", "ply", "face", "mode", "discount",
+    "collapse", "ex",    "ey",     "gxy", "kx",   "ky",   "kxy"};
 
 // The places of the columns in kEventColumns.
 enum EventColumn : size_t {
@@ -20,6 +24,7 @@ enum EventColumn : size_t {
   kEventPly,
   kEventFace,
   kEventMode,
+  kEventDiscount,
   kEventCollapse,
   kEventStrains,  // six columns, ex .. kxy
 };

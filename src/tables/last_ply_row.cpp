@@ -1,5 +1,6 @@
 #include "tables/last_ply_row.h"
 
+#include "analysis/failure_event_mode.h"
 #include "analysis/outcome.h"
 #include "records/cell_text.h"
 
@@ -55,6 +56,12 @@ std::string events_file_text(const LastPlyFailure& result, CsvDialect dialect) {
   std::string text;
   append_csv_record(text, std::span<const std::string_view>(kEventColumns), dialect);
   std::vector<std::string> fields;
+  if (result.event_count > 0) {
+    // Where the load-strain curve starts: no load, the residual strains.
+    fields = {"0", "unloaded", csv_number_text(0.0f, dialect), "", "", "", "", "no"};
+    for (int j = 1; j <= 6; ++j) fields.push_back(csv_number_text(result.unloaded(j), dialect));
+    append_csv_record(text, fields, dialect);
+  }
   for (int i = 0; i < result.event_count; ++i) {
     const PlyFailureEvent& e = result.events[i];
     for (const bool after : {false, true}) {
@@ -65,6 +72,7 @@ std::string events_file_text(const LastPlyFailure& result, CsvDialect dialect) {
       fields.push_back(std::to_string(e.ply));
       fields.push_back(std::to_string(e.face));
       fields.emplace_back(failure_mode_name(e.mode));
+      fields.emplace_back(discount_name(e.discount));
       fields.push_back(e.collapse ? "yes" : "no");
       const MidplaneDeformation& strains = after ? e.after : e.before;
       const bool known = !after || e.after_known;

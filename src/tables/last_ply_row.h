@@ -42,9 +42,10 @@ void put_last_ply_values(const LastPlyFailure& result, CsvDialect dialect,
 void append_last_ply_fields(const LastPlyRowValues& values, CsvDialect dialect,
                             std::vector<std::string>& out);
 
-// The events file of a result: the header of kEventColumns, then the
-// states before and after each event's discount (an `after` row with
-// empty strains when the discount left [ABD] singular).
+// The events file of a result: the header of kEventColumns, the unloaded
+// laminate's row, then the states before and after each event's discount
+// (an `after` row with empty strains when the discount left [ABD]
+// singular).
 std::string events_file_text(const LastPlyFailure& result, CsvDialect dialect);
 
 }  // namespace quarven::tables

@@ -264,6 +264,18 @@ void put_first_ply_values(const GivenLoadsSolution& s, const LaminateProblem& p,
   }
 }
 
+// The governing check of an analysed given-loads row against `required`.
+RowMargin margin_of_row(const RowValues& v, float required) {
+  GoverningCheck governing;
+  if (v.outcome == Outcome::fails_without_load) governing.add(Check::first_ply, 0.0f);
+  if (v.has_failure) governing.add(Check::first_ply, v.load_factor);
+  if (v.last_ply.has_events) governing.add(Check::last_ply, v.last_ply.last_factor);
+  if (v.buckling.asked && v.buckling.result.status == BucklingStatus::ok) {
+    governing.add(Check::buckling, v.buckling.result.factor);
+  }
+  return row_margin(governing, required);
+}
+
 // The criterion numbers of the table spellings are the record's.
 static_assert(MAXIMUM_STRESS == 1 && TSAI_HILL == 2 && TSAI_WU == 3 && MAXIMUM_STRAIN == 4 &&
               HASHIN == 5 && PUCK == 6);
@@ -491,6 +503,10 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
         throw RowError{plate_error};
       }
     };
+    const float required = reader.number(Input::required, "required").value_or(1.0f);
+    if (std::string fault = required_fault(required); !fault.empty()) {
+      throw RowError{"required: " + fault};
+    }
     bool last_ply = false;
     if (!read_analysis_choice(reader.field(Input::analysis).value_or(""), last_ply)) {
       throw RowError{analysis_refusal(*reader.field(Input::analysis))};
@@ -512,6 +528,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
       put_first_ply_values(s, p, out);
       solve_last_ply_failure_in_place(p, degradation, *last_ply_);
       put_last_ply_values(*last_ply_, dialect_, out.last_ply);
+      out.margin = margin_of_row(out, required);
       if (events_files_ && last_ply_->outcome == Outcome::failure) {
         result.events_name = name + ".csv";
         result.events_text = events_file_text(*last_ply_, dialect_);
@@ -522,6 +539,7 @@ void RowAnalyser::analyse_fields(const Fields& fields, long row, RowResult& resu
       const GivenLoadsSolution s = solve_given_loads_in_place(p);
       analyse_plate();
       put_first_ply_values(s, p, out);
+      out.margin = margin_of_row(out, required);
       return;
     }
     const auto [first, second] = read_envelope_pair(*envelope);

@@ -17,6 +17,7 @@
 #include "problem/problem.h"
 #include "records/csv.h"
 #include "tables/last_ply_row.h"
+#include "tables/margin.h"
 #include "tables/row_buckling.h"
 #include "tables/table_columns.h"
 
@@ -54,6 +55,7 @@ struct RowValues {
 
   RowBuckling buckling;       // of a row that gives a plate
   LastPlyRowValues last_ply;  // a last-ply row's (kLastPlyColumns)
+  RowMargin margin;           // a given-loads row's (kMarginColumns)
 
   // Makes the row an error with nothing else in it.
   void fail(std::string message);

@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     "buckling_tolerance",
     "analysis",
     "degradation",
+    "required",
     CRITERION_PARAMETER_NAMES[0],
     CRITERION_PARAMETER_NAMES[1],
     CRITERION_PARAMETER_NAMES[2],

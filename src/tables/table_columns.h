@@ -33,6 +33,7 @@ enum class Input {
   buckling_tolerance,
   analysis,     // first-ply or last-ply
   degradation,  // the ply discount of a last-ply row
+  required,     // the factor the margin of safety is taken against (tables/margin.h)
   // The criteria's parameters, in the order of CRITERION_PARAMETER_NAMES.
   eps1t,
   eps1c,
@@ -98,10 +99,10 @@ constexpr bool is_parameter_column(Input column) {
 }
 
 // Whether an input column holds a number: a load, a temperature, the
-// moisture, a side of the plate, a criterion's parameter.
+// moisture, a side of the plate, the required factor, a criterion's parameter.
 constexpr bool is_number_column(Input column) {
   return (column >= Input::nxx && column <= Input::moisture) || column == Input::plate_a ||
-         column == Input::plate_b || is_parameter_column(column);
+         column == Input::plate_b || column == Input::required || is_parameter_column(column);
 }
 
 // A column of a header that is not a known one but whose name lies close to

@@ -15,6 +15,7 @@
 #include "records/cell_text.h"
 #include "reports/answer_report.h"
 #include "reports/envelope_report.h"
+#include "web/buckling.h"
 #include "web/figures.h"
 #include "web/form_fields.h"
 #include "web/last_ply.h"
@@ -188,6 +189,8 @@ Analysis analyse_form(const Form& form) {
   const std::optional<int> criterion = fields.choice("criterion", MAXIMUM_STRESS, CRITERION_COUNT);
   const std::optional<float> degradation =
       is_envelope ? std::nullopt : read_last_ply_fields(fields);
+  const std::optional<tables::PlateRequest> plate =
+      is_envelope ? std::nullopt : read_plate_fields(fields);
   // The chosen criterion's parameters; an empty field keeps the default.
   CriterionParameters parameters;
   for (int k = 0; criterion && k < CRITERION_PARAMETER_COUNT; ++k) {
@@ -239,6 +242,7 @@ Analysis analyse_form(const Form& form) {
     } else {
       given_loads(p, out);
       if (degradation && out.outcome == Outcome::failure) add_last_ply(p, *degradation, out);
+      if (plate) add_buckling(p, *plate, out);
     }
   } catch (const std::exception& error) {
     // Every field was checked above; kept as a reason, never as a crash.

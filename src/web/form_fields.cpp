@@ -134,7 +134,8 @@ Form opening_form() {
       "analysis=loads\nnxx=1\nnyy=0\nnxy=0\nmxx=0\nmyy=0\nmxy=0\nfirst=1\nsecond=2\n"
       "stress_free=120\nservice=21\nmoisture=0.5\ncriterion=3\n"
       "eps1t=\neps1c=\neps2t=\neps2c=\ngamma12=\ntransverse_shear_strength=\n"
-      "p_plus=0.35\np_minus=0.3\ntsai_wu_f12=-0.5\nlast_ply=no\ndegradation=1e-6\n");
+      "p_plus=0.35\np_minus=0.3\ntsai_wu_f12=-0.5\nlast_ply=no\ndegradation=1e-6\nplate_a=\nplate_"
+      "b=\nbuckling=\n");
 }
 
 }  // namespace quarven::web

@@ -160,12 +160,19 @@ std::string to_json(const Analysis& a) {
   for (const EventRow& row : a.events) {
     j.open('{').key("event").value(row.event).key("state").value(row.after ? "after" : "before");
     j.key("factor").value(row.factor).key("ply").value(row.ply).key("face").value(row.face);
-    j.key("mode").value(row.mode).key("collapse").value(row.collapse);
+    j.key("mode").value(row.mode).key("discount").value(row.discount);
+    j.key("collapse").value(row.collapse);
     j.key("strains_known").value(row.strains_known).key("strains").value(row.strains);
     j.close('}');
   }
   j.close(']');
   j.key("events_picture").value(a.events_picture);
+  j.key("buckling").value(a.buckling);
+  j.key("buckling_sides").value(a.buckling_sides);
+  j.key("buckling_method").value(a.buckling_method);
+  j.key("buckling_status").value(a.buckling_status);
+  j.key("buckling_factor").value(a.buckling_factor);
+  j.key("buckling_m").value(a.buckling_m).key("buckling_n").value(a.buckling_n);
   j.key("axis_factors").value(a.axis_factors);
   j.key("first_label").value(a.first_label);
   j.key("second_label").value(a.second_label);

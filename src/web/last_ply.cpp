@@ -1,5 +1,6 @@
 #include "web/last_ply.h"
 
+#include "analysis/failure_event_mode.h"
 #include "analysis/last_ply_failure.h"
 #include "analysis/outcome.h"
 #include "pictures/events_plot.h"
@@ -26,6 +27,12 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
   out.last_ply_factor = figure(result->last_factor());
   pictures::EventsFile file;
   file.name = "last-ply failure";
+  // The curve starts from the unloaded laminate's residual strains.
+  pictures::EventState unloaded;
+  unloaded.unloaded = true;
+  unloaded.known = true;
+  for (int j = 1; j <= 6; ++j) unloaded.strains[j - 1] = result->unloaded(j);
+  file.states.push_back(unloaded);
   for (int i = 0; i < result->event_count; ++i) {
     const PlyFailureEvent& e = result->events[i];
     for (const bool after : {false, true}) {
@@ -36,6 +43,7 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
       row.ply = e.ply;
       row.face = e.face;
       row.mode = failure_mode_name(e.mode);
+      row.discount = discount_name(e.discount);
       row.collapse = e.collapse;
       row.strains_known = !after || e.after_known;
       pictures::EventState state;
@@ -44,6 +52,7 @@ void add_last_ply(const LaminateProblem& problem, float degradation, Analysis& o
       state.factor = e.factor;
       state.ply = e.ply;
       state.mode = row.mode;
+      state.discount = row.discount;
       state.collapse = e.collapse;
       state.known = row.strains_known;
       if (row.strains_known) {

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "analysis/last_ply_failure.h"
+#include "analysis/outcome.h"
+#include "pictures/events_plot.h"
 #include "support/example_problem.h"
+#include "tables/last_ply_row.h"
 #include "web/figures.h"
 
 namespace quarven::web {
@@ -33,15 +36,26 @@ TEST(WebLastPly, TheCheckAddsTheLibrarysEventsAndThePicture) {
       EXPECT_EQ(before.ply, r->events[i].ply);
       EXPECT_FALSE(before.after);
       EXPECT_TRUE(after.after);
+      EXPECT_EQ(before.mode, failure_mode_name(r->events[i].mode));
+      EXPECT_EQ(before.discount, r->events[i].discount == FIBER ? "fiber" : "matrix");
       EXPECT_EQ(before.strains[0].exact, figure(r->events[i].before(1)).exact);
       EXPECT_EQ(after.strains[0].exact, figure(r->events[i].after(1)).exact);
     }
-    EXPECT_NE(a.events_picture.find("<svg"), std::string::npos);
+    // The picture draws ex, the component it names, from the residual
+    // strains at zero load through each event's states.
+    EXPECT_NE(a.events_picture.find("<title>Load factor against ex: "), std::string::npos);
+    EXPECT_NE(a.events_picture.find(">ex</text>"), std::string::npos);
+    pictures::EventsFile file;
+    file.name = "last-ply failure";
+    file.states = pictures::read_events_file(tables::events_file_text(*r, kCommaCsv), "e").states;
+    EXPECT_EQ(a.events_picture, pictures::draw_events(file, 0));
+    EXPECT_NE(a.events_picture, pictures::draw_events(file, 1));
     std::string sentence = "The last ply fails at ";
     sentence += a.last_ply_factor.shown;
     EXPECT_NE(a.message.find(sentence), std::string::npos);
     const std::string json = to_json(a);
     EXPECT_NE(json.find("\"events\":[{\"event\":1,\"state\":\"before\""), std::string::npos);
+    EXPECT_NE(json.find("\"discount\":\"matrix\""), std::string::npos);
   }
 }
 

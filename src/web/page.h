@@ -88,7 +88,8 @@ struct EventRow {
   Figure factor;
   int ply = 0;
   int face = 0;
-  std::string mode;
+  std::string mode;      // the criterion's name of the failure
+  std::string discount;  // "fiber" or "matrix"
   bool collapse = false;
   bool strains_known = false;
   std::array<Figure, 6> strains;
@@ -127,6 +128,17 @@ struct Analysis {
   Figure last_ply_factor;
   std::vector<EventRow> events;
   std::string events_picture;
+
+  // Given unit loads with a plate: its sides and method, its buckling
+  // status ("ok", "no buckling", or why it cannot be checked) and, when it
+  // buckles, the factor on the loads and the half-waves along x and y.
+  bool buckling = false;
+  std::array<Figure, 2> buckling_sides;
+  std::string buckling_method;
+  std::string buckling_status;
+  Figure buckling_factor;
+  int buckling_m = 0;
+  int buckling_n = 0;
 
   // Envelope: the load factors along the plane's axes, each resultant at +1
   // and -1, and the names of the two resultants.

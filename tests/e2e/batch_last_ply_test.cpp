@@ -66,10 +66,13 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
   const std::vector<std::string> records = split_records(run.output);
   ASSERT_EQ(records.size(), 6u);
   const std::vector<std::string> header = fields_of(records[0]);
-  ASSERT_EQ(header.size(), 10u + 19u + 3u);
+  ASSERT_EQ(header.size(), 10u + 19u + 3u + 3u);
   EXPECT_EQ(header[29], "last_ply_factor");
   EXPECT_EQ(header[30], "events");
   EXPECT_EQ(header[31], "event_sequence");
+  EXPECT_EQ(header[32], "governing_check");
+  EXPECT_EQ(header[33], "governing_factor");
+  EXPECT_EQ(header[34], "margin_of_safety");
 
   const struct {
     int criterion;
@@ -101,22 +104,30 @@ TEST(BatchLastPly, RowsAndEventsFilesAreTheLibrarysBitForBit) {
     // The events file: two rows per event, the strains before and after.
     const std::vector<std::string> lines =
         split_records(folder.read_file(std::string("ev/") + rows[i].name + ".csv"));
-    ASSERT_EQ(lines.size(), 1u + 2u * r->event_count);
-    EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,collapse,ex,ey,gxy,kx,ky,kxy");
+    ASSERT_EQ(lines.size(), 2u + 2u * r->event_count);
+    // The unloaded laminate: the strains of the residual resultants alone.
+    std::string unloaded = "0,unloaded,0,,,,,no";
+    for (int j = 1; j <= 6; ++j) {
+      unloaded += ',';
+      unloaded += shortest(r->unloaded(j));
+    }
+    EXPECT_EQ(lines[1], unloaded);
+    EXPECT_EQ(lines[0], "event,state,factor,ply,face,mode,discount,collapse,ex,ey,gxy,kx,ky,kxy");
     for (int e = 0; e < r->event_count; ++e) {
       const PlyFailureEvent& ev = r->events[e];
       for (int after = 0; after < 2; ++after) {
-        const std::vector<std::string> cells = fields_of(lines[1 + 2 * e + after]);
-        ASSERT_EQ(cells.size(), 13u);
+        const std::vector<std::string> cells = fields_of(lines[2 + 2 * e + after]);
+        ASSERT_EQ(cells.size(), 14u);
         EXPECT_EQ(cells[0], std::to_string(e + 1));
         EXPECT_EQ(cells[1], after ? "after" : "before");
         EXPECT_EQ(cells[2], shortest(ev.factor));
         EXPECT_EQ(cells[3], std::to_string(ev.ply));
         EXPECT_EQ(cells[4], std::to_string(ev.face));
         EXPECT_EQ(cells[5], failure_mode_name(ev.mode));
-        EXPECT_EQ(cells[6], ev.collapse ? "yes" : "no");
+        EXPECT_EQ(cells[6], ev.discount == FIBER ? "fiber" : "matrix");
+        EXPECT_EQ(cells[7], ev.collapse ? "yes" : "no");
         const MidplaneDeformation& d = after ? ev.after : ev.before;
-        for (int j = 1; j <= 6; ++j) EXPECT_EQ(cells[6 + j], shortest(d(j)));
+        for (int j = 1; j <= 6; ++j) EXPECT_EQ(cells[7 + j], shortest(d(j)));
       }
     }
   }
@@ -207,7 +218,7 @@ TEST(BatchLastPly, DesignsRankedByLastPlyFactorAreTheBatchsFactors) {
                   "degradation\n" +
                       d[at("layup")] + "," + loads + ",120,-55,0.5,last-ply,1e-5\n");
     const std::vector<std::string> row = fields_of(split_records(batch.output).at(1));
-    EXPECT_EQ(d[at("load_factor")], row[row.size() - 3]) << d[at("layup")];
+    EXPECT_EQ(d[at("load_factor")], row[row.size() - 6]) << d[at("layup")];
   }
 }
 

@@ -225,8 +225,9 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0],
             "plies,rank,layup,thickness,load_factor,critical_case,critical_check,buckling_m,"
-            "buckling_n,critical_ply,failure_mode,meets,status");
-  EXPECT_EQ(records[1], "8,1,[90/0_2/90]s,1,0.10603898,buckling,buckling,4,1,,,no,ok");
+            "buckling_n,critical_ply,failure_mode,meets,margin_of_safety,status");
+  // The margin of the governing check: 0.10603898 / 1 - 1.
+  EXPECT_EQ(records[1], "8,1,[90/0_2/90]s,1,0.10603898,buckling,buckling,4,1,,,no,-0.893961,ok");
   EXPECT_EQ(fields(records[3])[6], "strength");
   EXPECT_EQ(fields(records[3])[7], "");
   // Ranked by the Ritz series the same search gives lower factors.
@@ -234,6 +235,13 @@ TEST(Design, PlateBucklingChecksAndTheirColumns) {
                                              "--min-share", "0", "--buckling", "ritz"});
   ASSERT_LE(ritz.exit_status, 1) << ritz.errors;
   EXPECT_LE(std::stof(fields(split_records(ritz.output)[1])[4]), 0.10603898f);
+  // Against --required 0.05 the same laminate has a margin of
+  // 0.10603898 / 0.05 - 1; it meets the factor.
+  const RunResult lower = run_design(folder, {"panel.csv", "--plate", "500,125", "--plies", "8",
+                                              "--min-share", "0", "--required", "0.05"});
+  ASSERT_EQ(lower.exit_status, 0) << lower.errors;
+  EXPECT_EQ(split_records(lower.output)[1],
+            "8,1,[90/0_2/90]s,1,0.10603898,buckling,buckling,4,1,,,yes,1.1207795,ok");
   // Without a plate the table is as it was.
   const RunResult plain = run_design(folder, {"panel.csv", "--plies", "8", "--min-share", "0"});
   EXPECT_EQ(split_records(plain.output)[0],

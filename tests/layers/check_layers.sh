@@ -28,7 +28,7 @@ declare -A allowed=(
   [tables]="problem numeric records layup reports analysis input materials"
   [batch]="problem numeric records layup reports analysis input tables materials"
   [design]="problem numeric records layup analysis search tables materials"
-  [web]="problem numeric records layup reports analysis input pictures materials"
+  [web]="problem numeric records layup reports analysis input pictures tables materials"
   [python]="problem numeric records layup reports analysis input tables materials"
 )
 

@@ -14,6 +14,7 @@ def test_the_events_of_a_cross_ply_laminate(example_materials):
     assert lpf.status == "ok" and len(lpf) == 4
     assert list(lpf.plies) == [2, 3, 1, 4]
     assert lpf.modes == ["MATRIX", "MATRIX", "FIBER", "FIBER"]
+    assert lpf.discounts == ["matrix", "matrix", "fiber", "fiber"]
     assert list(lpf.collapse) == [False, False, False, True]
     assert lpf.factors.dtype == np.float32 and np.all(np.diff(lpf.factors) >= 0)
     assert bits(lpf.first) == bits(first.load_factor)
@@ -25,6 +26,35 @@ def test_the_events_of_a_cross_ply_laminate(example_materials):
     whole = quarven.last_ply_failure(laminate, [1, 0, 0, 0, 0, 0], criterion="max-stress",
                                      degradation=1)
     assert not whole.collapse.any()
+    # The default degradation is 1e-6: the same events to the bit as when
+    # given, other strains after a discount with another.
+    given = quarven.last_ply_failure(laminate, [1, 0, 0, 0, 0, 0], criterion="max-stress",
+                                     degradation=1e-6)
+    assert np.array_equal(lpf.factors.view(np.uint32), given.factors.view(np.uint32))
+    assert np.array_equal(lpf.strains_after.view(np.uint32),
+                          given.strains_after.view(np.uint32))
+    milder = quarven.last_ply_failure(laminate, [1, 0, 0, 0, 0, 0], criterion="max-stress",
+                                      degradation=1e-3)
+    assert not np.array_equal(lpf.strains_after[0], milder.strains_after[0])
+
+
+@pytest.mark.parametrize("criterion, matrix_modes", [
+    ("hashin", ["MATRIX-COMPRESSION", "MATRIX-TENSION"]),
+    ("puck", ["IFF-C", "IFF-A"]),
+])
+def test_events_keep_the_criterions_mode_and_give_the_discount_apart(example_materials,
+                                                                      criterion, matrix_modes):
+    # [0/90]s under Nxx = -1: the 0-degree plies fail in their fibres; once
+    # ply 1's are gone the laminate bends and ply 3 fails on its face 2.
+    laminate = quarven.Laminate("[0/90]s", example_materials)
+    lpf = quarven.last_ply_failure(laminate, [-1, 0, 0, 0, 0, 0], criterion=criterion)
+    first = quarven.first_ply_failure(laminate, [-1, 0, 0, 0, 0, 0], criterion=criterion)
+    assert list(lpf.plies) == [1, 2, 4, 3]
+    assert list(lpf.faces) == [1, 1, 1, 2]
+    assert lpf.modes == ["FIBER-COMPRESSION", matrix_modes[0], "FIBER-COMPRESSION",
+                         matrix_modes[1]]
+    assert lpf.modes[0] == first.failure_mode
+    assert lpf.discounts == ["fiber", "matrix", "fiber", "matrix"]
 
 
 @pytest.mark.parametrize("criterion, keywords, loads", [
@@ -71,9 +101,13 @@ def test_analyse_table_gives_quarven_batchs_last_ply_columns(example_materials, 
             assert np.isnan(results["last_ply_factor"][i])
         assert results["events"][i] == int(row["events"] or 0)
         assert results["event_sequence"][i] == row["event_sequence"]
+        assert results["governing_check"][i] == row["governing_check"]
+        assert bits(results["governing_factor"][i]) == bits(np.float32(row["governing_factor"]))
+        assert bits(results["margin_of_safety"][i]) == bits(np.float32(row["margin_of_safety"]))
     # Without an analysis column the table has no last-ply columns.
     plain = quarven.analyse_table({"layup": ["[0/90]s"], "Nxx": ["1"]}, example_materials)
     assert "last_ply_factor" not in plain
+    assert "governing_check" not in plain
 
 
 CRITERIA = ("max-stress", "tsai-hill", "tsai-wu", "max-strain", "hashin", "puck")
@@ -99,3 +133,33 @@ def test_no_events_where_the_laminate_fails_without_load(example_materials):
             assert bits(lpf.first) == bits(first.load_factor), criterion
             assert results["events"][i] == len(lpf), criterion
     assert [r == "fails without load" for r in results["status"]].count(True) == 1
+
+
+
+def test_analyse_table_gives_quarven_batchs_margins(example_materials, tmp_path):
+    quarven.write_materials(example_materials, str(tmp_path / "PROPERTY"),
+                            str(tmp_path / "FSTRS.DAT"))
+    rows = [{"layup": "[0/90]s", "criterion": c, "Nxx": n, "analysis": a, "plate_a": p,
+             "plate_b": p, "required": r}
+            for c, n, a, p, r in (("max-stress", "-1", "last-ply", "100", ""),
+                                  ("hashin", "-1", "", "500", "2"),
+                                  ("puck", "1", "last-ply", "", "1.5"),
+                                  ("puck", "0", "", "", ""))]
+    columns = list(rows[0])
+    batch = run_batch(tmp_path, rows, columns)
+    table = {k: [r[k] for r in rows] for k in columns}
+    results = quarven.analyse_table(table, example_materials)
+    assert list(results)[-3:] == ["governing_check", "governing_factor", "margin_of_safety"]
+    assert list(results["governing_check"]) == ["buckling", "buckling", "first-ply", ""]
+    for i, row in enumerate(batch):
+        assert results["governing_check"][i] == row["governing_check"]
+        for column in ("governing_factor", "margin_of_safety"):
+            if row[column]:
+                assert bits(results[column][i]) == bits(np.float32(row[column]))
+            else:
+                assert np.isnan(results[column][i])
+    # The same required factor given as numbers.
+    numbers = dict(table, required=[1.0, 2.0, 1.5, 1.0])
+    again = quarven.analyse_table(numbers, example_materials)
+    assert np.array_equal(again["margin_of_safety"].view(np.uint32),
+                          results["margin_of_safety"].view(np.uint32))

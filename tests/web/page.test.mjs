@@ -240,7 +240,7 @@ async function checkAgainstConsole(page, problem) {
   // Every bit of the figures, and the digits the console prints of them.
   assert.equal(r.loadFactor.exact, exact.load_factor);
   assert.equal(r.criticalPly, exact.critical_ply);
-  assert.equal(r.failureMode, exact.failure_mode || 'named under maximum stress only');
+  assert.equal(r.failureMode, exact.failure_mode || 'none named: Tsai-Hill and Tsai-Wu name no mode');
   assert.deepEqual(r.failureLoads.map(f => f.exact),
                    ['Nxx_fail', 'Nyy_fail', 'Nxy_fail', 'Mxx_fail', 'Myy_fail', 'Mxy_fail'].map(k => exact[k]));
   const answer = run.answer.toString('latin1');
@@ -438,7 +438,14 @@ describe('the page opened from disk', () => {
       factor: document.getElementById('last-ply-factor')?.dataset.exact,
       rows: document.querySelectorAll('#events-table tbody tr').length,
       picture: !!document.querySelector('#events-picture svg'),
+      heads: [...document.querySelectorAll('#events-table thead th')].map(c => c.textContent),
+      first: [...document.querySelectorAll('#events-table tbody tr:first-child > *')].map(c => c.textContent),
+      xName: document.querySelector('#events-picture svg #x-label')?.textContent,
     }));
+    // Each event's mode and, apart, its discount; the picture draws ex.
+    assert.deepEqual(shown.heads.slice(5, 8), ['Mode', 'Discount', 'Collapse']);
+    assert.deepEqual(shown.first.slice(5, 7), ['MATRIX', 'matrix']);
+    assert.equal(shown.xName, 'ex');
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quarven-batch-'));
     try {
       for (const name of ['PROPERTY', 'FSTRS.DAT']) fs.copyFileSync(path.join(examples, name), path.join(folder, name));
@@ -454,6 +461,36 @@ describe('the page opened from disk', () => {
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
     }
+    await page.close();
+    noBrowserErrors();
+  });
+
+  test('plate buckling beside the strength checks, against quarven-batch', async () => {
+    const page = await openPage();
+    await fill(page, { nxx: '-1', plate_a: '500', plate_b: '125', buckling: 'ritz' });
+    const shown = await page.evaluate(() => ({
+      factor: document.getElementById('buckling-factor')?.dataset.exact,
+      waves: document.getElementById('buckling-half-waves')?.textContent,
+      method: document.getElementById('buckling-method')?.textContent,
+    }));
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quarven-batch-'));
+    try {
+      for (const name of ['PROPERTY', 'FSTRS.DAT']) fs.copyFileSync(path.join(examples, name), path.join(folder, name));
+      fs.writeFileSync(path.join(folder, 'table.csv'),
+                       'layup,criterion,Nxx,stress_free_temperature,service_temperature,moisture,plate_a,plate_b,buckling\n' +
+                       '[0/±45/90]s,tsai-wu,-1,120,21,0.5,500,125,ritz\n');
+      const run = spawnSync(batch, ['table.csv'], { cwd: folder, timeout: 20000 });
+      const [header, row] = run.stdout.toString().trim().split(/\r?\n/).map(line => line.split(','));
+      const cell = name => row[header.indexOf(name)];
+      assert.equal(shown.factor, cell('buckling_factor'));
+      assert.equal(shown.waves, cell('buckling_m') + ', ' + cell('buckling_n'));
+      assert.equal(shown.method, 'ritz');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    // A side without the other is marked beside its field.
+    await fill(page, { plate_b: '' });
+    assert.match(await page.textContent('#fault-plate_b'), /missing/);
     await page.close();
     noBrowserErrors();
   });
