@@ -23,8 +23,9 @@ std::optional<tables::PlateRequest> read_plate_fields(FieldReader& fields) {
   std::string error;
   // A method without a plate is the form's default choice, not a request.
   const bool no_plate = !sides[0] && !sides[1];
-  if (!tables::read_plate_request(
-          sides[0], sides[1], no_plate ? std::nullopt : std::optional(method), request, error)) {
+  if (!tables::read_plate_request(sides[0], sides[1],
+                                  no_plate ? std::nullopt : std::optional(method), std::nullopt,
+                                  request, error)) {
     // "plate_b: missing (plate_a is given)": the field, then the reason.
     const size_t colon = error.find(": ");
     fields.fault(error.substr(0, colon), error.substr(colon + 2));

@@ -30,8 +30,8 @@ TEST(WebBuckling, ThePlateBucklesAsAQuarvenBatchRowDoes) {
     ASSERT_TRUE(a.buckling);
     std::optional<tables::PlateRequest> request;
     std::string error;
-    ASSERT_TRUE(
-        tables::read_plate_request(500.0f, 125.0f, std::string_view(method), request, error));
+    ASSERT_TRUE(tables::read_plate_request(500.0f, 125.0f, std::string_view(method), std::nullopt,
+                                           request, error));
     EXPECT_EQ(a.buckling_method, buckling_method_name(request->method));
     EXPECT_EQ(a.buckling_sides[0].exact, figure(500.0f).exact);
     EXPECT_EQ(a.buckling_sides[1].exact, figure(125.0f).exact);

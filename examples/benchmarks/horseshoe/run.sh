@@ -18,7 +18,8 @@ tail -n +2 panels.csv | while IFS=, read -r panel a b nx ny; do
   row=""
   while [ -z "$row" ] && [ "$n" -le 400 ]; do
     row=$(quarven-design panel.csv --plate "$a,$b" --buckling "$method" --plies "$n" 2>/dev/null |
-      awk -F, 'NR == 2 && $(NF - 1) == "yes"')
+      awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "meets") meets = i }
+               NR == 2 && $meets == "yes"')
     n=$((n + 2))
   done
   [ -n "$row" ] || { echo "run.sh: panel $panel: no laminate of up to 400 plies carries the loads" >&2; exit 1; }
