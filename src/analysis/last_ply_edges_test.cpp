@@ -106,9 +106,12 @@ TEST(LastPlyFailureEdges, OneAngleFailsAtTheAllowableOfTheLoadsSign) {
       const float expected = nxx > 0 ? c.tension : c.compression;
       EXPECT_NEAR(r->first_factor(), expected, expected * 1e-5);
       EXPECT_EQ(r->last_factor(), r->first_factor());
-      const int mode = c.angle == 0 ? FIBER : MATRIX;
-      EXPECT_EQ(r->events[0].mode, mode);
-      EXPECT_EQ(r->events[1].mode, mode);
+      // Each criterion names the mode in its own words; the discount is
+      // of the fibres at 0 degrees, of the matrix at 90.
+      const int discount = c.angle == 0 ? FIBER : MATRIX;
+      EXPECT_EQ(r->events[0].discount, discount);
+      EXPECT_EQ(r->events[1].discount, discount);
+      EXPECT_EQ(failure_event_discount(r->events[0].mode), discount);
     }
   }
 }
@@ -141,8 +144,9 @@ TEST(LastPlyFailureEdges, EventModeTakesTheStrengthOfTheStresssSign) {
       loaded->criterion = criterion;
       EXPECT_EQ(failure_event_mode(*loaded, 1, 2, 1.0f, false), c.mode);
     }
-    for (const int criterion : {MAXIMUM_STRESS, MAXIMUM_STRAIN, HASHIN, PUCK, TSAI_WU}) {
-      // Under the residual stresses alone.
+    for (const int criterion : {MAXIMUM_STRESS, MAXIMUM_STRAIN, TSAI_WU}) {
+      // Under the residual stresses alone (Hashin and Puck name these by
+      // their own measures at rest).
       testing_support::CriterionProblem at_rest(1, kAsymmetricStrengths);
       at_rest.ply(1, {}, c.stress);
       at_rest->criterion = criterion;

@@ -225,7 +225,7 @@ std::vector<std::string> case_columns() {
     if (column == Input::layup || column == Input::envelope || column == Input::plate_a ||
         column == Input::plate_b || column == Input::buckling || column == Input::analysis ||
         column == Input::degradation || column == Input::buckling_tolerance ||
-        column == Input::material) {
+        column == Input::material || column == Input::required) {
       continue;
     }
     names.emplace_back(tables::input_column_name(column));

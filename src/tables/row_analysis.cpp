@@ -270,7 +270,7 @@ RowMargin margin_of_row(const RowValues& v, float required) {
   if (v.outcome == Outcome::fails_without_load) governing.add(Check::first_ply, 0.0f);
   if (v.has_failure) governing.add(Check::first_ply, v.load_factor);
   if (v.last_ply.has_events) governing.add(Check::last_ply, v.last_ply.last_factor);
-  if (v.buckling.asked && v.buckling.result.status == BucklingStatus::ok) {
+  if (v.buckling.asked && has_factor(v.buckling.result.status)) {
     governing.add(Check::buckling, v.buckling.result.factor);
   }
   return row_margin(governing, required);

@@ -35,7 +35,14 @@ TEST(WebBuckling, ThePlateBucklesAsAQuarvenBatchRowDoes) {
     EXPECT_EQ(a.buckling_method, buckling_method_name(request->method));
     EXPECT_EQ(a.buckling_sides[0].exact, figure(500.0f).exact);
     EXPECT_EQ(a.buckling_sides[1].exact, figure(125.0f).exact);
-    EXPECT_EQ(a.buckling_status, "ok");
+    // The opening laminate has D16, D26: the closed form, named, says so.
+    const bool closed_form = std::string_view(method) == "orthotropic";
+    EXPECT_EQ(a.buckling_status, closed_form ? "approximate: D16, D26, Nxy left out" : "ok");
+    if (closed_form) {
+      EXPECT_NE(a.message.find("half-waves): approximate: D16, D26, Nxy left out."),
+                std::string::npos)
+          << a.message;
+    }
     // The same factor through the library's plate call on the page's [ABD].
     Form same = plate_form("500", "125", method);
     same.insert_or_assign("nxx", std::string("-2"));

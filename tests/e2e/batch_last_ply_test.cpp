@@ -260,19 +260,21 @@ TEST(BatchLastPly, NoEventsWhereTheLaminateFailsWithoutLoad) {
     p->unit_loads(3) = 0.5f;
     const auto expected = solve_last_ply_failure(*p);
     const std::vector<std::string> row = fields_of(records[static_cast<size_t>(c)]);
-    const std::string status = row[row.size() - 4];
+    // The status, last_ply_factor and events come before the three columns
+    // of the governing check.
+    const std::string status = row[row.size() - 7];
     const bool events_file =
         std::filesystem::exists(folder.path() / "ev" / ('c' + std::to_string(c) + ".csv"));
     if (expected->outcome == Outcome::fails_without_load) {
       ++without_load;
       EXPECT_EQ(status, "fails without load");
-      EXPECT_EQ(row[row.size() - 3], "");
-      EXPECT_EQ(row[row.size() - 2], "");
+      EXPECT_EQ(row[row.size() - 6], "");
+      EXPECT_EQ(row[row.size() - 5], "");
       EXPECT_FALSE(events_file);
     } else {
       EXPECT_EQ(status, "ok");
-      EXPECT_EQ(row[row.size() - 3], shortest(expected->last_factor()));
-      EXPECT_EQ(row[row.size() - 2], std::to_string(expected->event_count));
+      EXPECT_EQ(row[row.size() - 6], shortest(expected->last_factor()));
+      EXPECT_EQ(row[row.size() - 5], std::to_string(expected->event_count));
       EXPECT_TRUE(events_file);
     }
   }
@@ -303,7 +305,7 @@ TEST(BatchLastPly, ARowNeverOverwritesAnEarlierRowsFile) {
       "error: name: 'b' is the name of row 4 too: its file b.csv is kept"};
   for (size_t i = 0; i < 5; ++i) {
     const std::vector<std::string> row = fields_of(records[i + 1]);
-    EXPECT_EQ(row[row.size() - 4], expected[i]) << i;
+    EXPECT_EQ(row[row.size() - 7], expected[i]) << i;
   }
   EXPECT_EQ(folder.read_file("evd/a.csv"), folder.read_file("alone/a.csv"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "evd" / "b.csv"));

@@ -417,8 +417,10 @@ TEST(Batch, PlateColumnsAddTheBucklingColumnsAndTheirErrors) {
   ASSERT_EQ(records.size(), 12u);
   EXPECT_EQ(records[0], "layup,Nxx,Nyy,Nxy,plate_a,plate_b,buckling,envelope," + kResultHeader +
                             ",buckling_factor,buckling_m,buckling_n,buckling_status,buckling_terms,"
-                            "buckling_change");
-  // From the status on: the status and the six buckling columns.
+                            "buckling_change,governing_check,governing_factor,margin_of_safety");
+  // From the status on: the status, the six buckling columns and the three
+  // of the governing check, the smaller of the first-ply and buckling
+  // factors, against the default required factor 1.
   std::vector<std::string> tails;
   for (size_t i = 1; i < records.size(); ++i) {
     size_t at = 0;
@@ -428,22 +430,24 @@ TEST(Batch, PlateColumnsAddTheBucklingColumnsAndTheirErrors) {
   const std::vector<std::string> expected = {
       // By default the Ritz solution where D16, D26 are not zero: its terms
       // and the last change of its factor.
-      "ok,9.773071,2,1,ok,144,8.3548315e-05",
-      // The closed form, named, says it leaves them out.
-      "ok,0.9877689,1,1,\"approximate: D16, D26, Nxy left out\",,",
+      "ok,9.773071,2,1,ok,144,8.3548315e-05,buckling,9.773071,8.773071",
+      // The closed form, named, says it leaves them out; it still governs.
+      "ok,0.9877689,1,1,\"approximate: D16, D26, Nxy left out\",,,buckling,0.9877689,-0.0122311115",
       // D16 and D26 lower the load the closed form gives by a quarter.
-      "ok,0.7548539,1,1,ok,144,0.0025038228",
+      "ok,0.7548539,1,1,ok,144,0.0025038228,buckling,0.7548539,-0.2451461",
       // Shear alone buckles the plate.
-      "ok,0.9567655,1,1,ok,144,0.0021393443",
-      "ok,,,,no buckling,,",
-      "ok,,,,,,",
+      "ok,0.9567655,1,1,ok,144,0.0021393443,buckling,0.9567655,-0.043234527",
+      // Under tension the plate does not buckle: the plies govern.
+      "ok,,,,no buckling,,,first-ply,151.00066,150.00066",
+      "ok,,,,,,,first-ply,553.8526,552.8526",
       // An envelope row buckles under the loads it gives (the closed form,
-      // exact for a cross-ply laminate under Nxx alone).
-      "ok,2.3299582,1,1,ok,,",
-      "error: plate_b: missing (plate_a is given),,,,,,",
-      "error: plate_a: not a positive length,,,,,,",
-      "error: buckling: no plate (plate_a and plate_b empty),,,,,,",
-      "\"error: buckling: 'euler' is not auto, ritz or orthotropic\",,,,,,",
+      // exact for a cross-ply laminate under Nxx alone); it has no single
+      // strength factor to weigh the buckling against.
+      "ok,2.3299582,1,1,ok,,,,,",
+      "error: plate_b: missing (plate_a is given),,,,,,,,,",
+      "error: plate_a: not a positive length,,,,,,,,,",
+      "error: buckling: no plate (plate_a and plate_b empty),,,,,,,,,",
+      "\"error: buckling: 'euler' is not auto, ritz or orthotropic\",,,,,,,,,",
   };
   EXPECT_EQ(tails, expected);
   // A table without a plate column keeps its columns as they were.
