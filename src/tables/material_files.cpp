@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -179,7 +179,8 @@ bool console_files_of(const std::vector<const NamedMaterial*>& materials, std::s
     fields_of(*p, m, given);
     fields_of(*back, m, kept);
     for (int k = 0; k < 14; ++k) {
-      if (std::bit_cast<std::uint32_t>(given[k]) == std::bit_cast<std::uint32_t>(kept[k])) continue;
+      // Bit for bit (std::bit_cast is missing from the WebAssembly library).
+      if (std::memcmp(&given[k], &kept[k], sizeof(float)) == 0) continue;
       const MaterialField f = k < 9 ? kPropertyFields[k] : kStrengthFields[k - 9];
       notes += materials[static_cast<size_t>(m - 1)]->name + ": " +
                std::string(material_field_name(f)) + " " + csv_number_text(given[k], kCommaCsv) +
