@@ -79,7 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (status != 0 && status != 1 && status != 2 && status != 130) std::abort();
   if (status == 2) {
-    const std::string e = err.str();
+    // Warnings of misspelt columns may come first; the refusal is one line.
+    std::string e = err.str();
+    for (size_t at = e.find(": did you mean '"); at != std::string::npos;
+         at = e.find(": did you mean '")) {
+      const size_t end = e.find('\n', at);
+      if (end == std::string::npos) std::abort();
+      e.erase(0, end + 1);
+    }
     if (!out.str().empty() || e.empty() || e.back() != '\n') std::abort();
     if (e.find('\n') != e.size() - 1) std::abort();
   }
