@@ -202,17 +202,11 @@ bool read_count(const std::string& text, long low, long high, long& value) {
 }
 
 std::vector<std::vector<std::string>> option_names() {
-  Given g;
-  CommandLine line(kUsage, kClosing);
-  declare(line, g);
-  return line.option_names();
+  return describe_command<Given>(kUsage, kClosing, declare).option_names;
 }
 
 std::string help_text() {
-  Given g;
-  CommandLine line(kUsage, kClosing);
-  declare(line, g);
-  return line.help();
+  return describe_command<Given>(kUsage, kClosing, declare).help;
 }
 
 std::vector<std::string> case_columns() {

@@ -377,17 +377,12 @@ std::string draw_files(const Options& options) {
 }  // namespace
 
 std::vector<std::vector<std::string>> option_names() {
-  Given g;
-  CommandLine line(std::string(kUsage) + kDescription, kClosing);
-  declare(line, g);
-  return line.option_names();
+  return describe_command<Given>(std::string(kUsage) + kDescription, kClosing, declare)
+      .option_names;
 }
 
 std::string help_text() {
-  Given g;
-  CommandLine line(std::string(kUsage) + kDescription, kClosing);
-  declare(line, g);
-  return line.help();
+  return describe_command<Given>(std::string(kUsage) + kDescription, kClosing, declare).help;
 }
 
 int run_command(const CommandArguments& args, const CommandStreams& io) {

@@ -74,6 +74,21 @@ class CommandLine {
   std::unique_ptr<Declarations> d_;
 };
 
+// A command's option names and --help from its declarations alone:
+// `declare(line, given)` declares the options into a fresh `Given`.
+struct CommandDescription {
+  std::vector<std::vector<std::string>> option_names;
+  std::string help;
+};
+template <class Given, class Declare>
+CommandDescription describe_command(const std::string& usage, const std::string& closing,
+                                    Declare declare) {
+  Given given;
+  CommandLine line(usage, closing);
+  declare(line, given);
+  return {line.option_names(), line.help()};
+}
+
 // Runs a command's body: whatever it throws, which the command does not
 // answer itself, ends it as a usage error (exit status 2) with the message
 // "COMMAND: WHAT" on `err`, never with an abort.

@@ -7,7 +7,7 @@
 # first count that carries the loads is the lightest. The last line sums the
 # panels' volumes, a x b x plies x 0.0075 in: a lower bound of the volume of
 # any design of the 18 panels under these rules, blended or not.
-#   sh run.sh [METHOD]      METHOD: orthotropic (default) or ritz
+#   sh run.sh [METHOD]      METHOD: orthotropic (default), auto or ritz
 method=${1:-orthotropic}
 command -v quarven-design >/dev/null || { echo "run.sh: quarven-design is not on the PATH" >&2; exit 2; }
 printf 'panel,a,b,plies,layup,load_factor,buckling_m,buckling_n,seconds\n'
@@ -26,6 +26,6 @@ tail -n +2 panels.csv | while IFS=, read -r panel a b nx ny; do
   echo "$row" | awk -F, -v panel="$panel" -v a="$a" -v b="$b" -v start="$start" \
     -v end="$(date +%s.%N)" \
     '{ printf "%s,%s,%s,%s,%s,%s,%s,%s,%.2f\n", panel, a, b, $1, $3, $5, $8, $9, end - start }'
-done | awk -F, '{ print } NR > 1 { volume += $2 * $3 * $4 * 0.0075 }
+done | awk -F, '{ print; volume += $2 * $3 * $4 * 0.0075 }
   END { printf "lower bound of the volume of the 18 panels: %.4f in^3\n", volume }'
 rm -f panel.csv
