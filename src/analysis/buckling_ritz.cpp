@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,15 @@ void polynomial_matrices(const BendingStiffness& d, const Plate& plate, const In
 
 }  // namespace
 
+std::pair<int, int> dominant_half_waves(std::span<const double> amplitudes,
+                                        std::span<const std::pair<int, int>> terms) {
+  size_t dominant = 0;
+  for (size_t i = 1; i < amplitudes.size(); ++i) {
+    if (std::abs(amplitudes[i]) > std::abs(amplitudes[dominant])) dominant = i;
+  }
+  return terms[dominant];
+}
+
 // Both series keep the modes symmetric about the plate's centre apart from
 // those antisymmetric about it: sin(m pi x / a) sin(n pi y / b) and
 // phi_m(xi) psi_n(eta) both have the parity of m + n under the turn about
@@ -173,9 +183,8 @@ bool ritz_smallest_factor(const BendingStiffness& d, const Plate& plate, const I
     if (found && !(largest > best_mu)) continue;
     found = true;
     best_mu = largest;
-    // The mode's half-waves: those of its largest double-sine term (the
-    // first of equals, m major). A polynomial mode is projected on the
-    // sines first.
+    // The mode's half-waves: those of its largest double-sine term. A
+    // polynomial mode is projected on the sines first.
     Eigen::VectorXd mode = solver.eigenvectors().col(size - 1);
     Terms sines = terms;
     if (basis == RitzBasis::polynomial) {
@@ -197,12 +206,7 @@ bool ritz_smallest_factor(const BendingStiffness& d, const Plate& plate, const I
       }
       mode = Eigen::Map<Eigen::VectorXd>(share.data(), static_cast<Eigen::Index>(share.size()));
     }
-    Eigen::Index dominant = 0;
-    for (Eigen::Index i = 1; i < mode.size(); ++i) {
-      if (std::abs(mode(i)) > std::abs(mode(dominant))) dominant = i;
-    }
-    m_out = sines[static_cast<size_t>(dominant)].first;
-    n_out = sines[static_cast<size_t>(dominant)].second;
+    std::tie(m_out, n_out) = dominant_half_waves({mode.data(), sines.size()}, sines);
   }
   // A largest mu at the rounding noise of the others is none: the loads
   // stretch or leave the plate in every shape.

@@ -3,6 +3,9 @@
 // inside its source file: no header of the project names it.
 #pragma once
 
+#include <span>
+#include <utility>
+
 #include "analysis/buckling.h"
 
 namespace quarven {
@@ -17,5 +20,12 @@ namespace quarven {
 bool ritz_smallest_factor(const BendingStiffness& d, const Plate& plate, const InPlaneLoads& loads,
                           RitzBasis basis, int terms_a, int terms_b, double& factor, int& m,
                           int& n);
+
+// The half-waves (m, n) a mode reports: those of its double-sine amplitude
+// of largest magnitude, whatever its sign; of equal magnitudes the first in
+// `terms` (m major). `amplitudes` and `terms` have the same length, at
+// least 1.
+std::pair<int, int> dominant_half_waves(std::span<const double> amplitudes,
+                                        std::span<const std::pair<int, int>> terms);
 
 }  // namespace quarven

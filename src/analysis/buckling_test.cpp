@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/buckling_ritz.h"
@@ -344,6 +346,34 @@ TEST(RitzBuckling, ModeWithMoreHalfWavesAcross) {
   EXPECT_EQ(b.n, 2);
   EXPECT_LT(b.factor, 4 * kPiSquared);
   EXPECT_GT(b.factor, 0.95 * 4 * kPiSquared);
+}
+
+// The half-waves of a mode are those of its largest amplitude by magnitude;
+// of equal magnitudes, the first term in m-major order. Each tie is exact,
+// and the other choice would name other half-waves.
+TEST(RitzBuckling, HalfWavesOfTheLargestAmplitudeFirstOfEquals) {
+  const std::vector<std::pair<int, int>> terms = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  const struct {
+    const char* what;
+    std::vector<double> amplitudes;
+    std::pair<int, int> half_waves;
+  } cases[] = {
+      {"one largest", {0.25, -0.5, 0.125, 0.75}, {2, 2}},
+      {"the sign does not count", {0.25, -0.75, 0.5, 0.125}, {1, 2}},
+      // A square plate's (1, 2) and (2, 1) alike.
+      {"a tie of equal signs", {0.25, 0.5, 0.5, 0.125}, {1, 2}},
+      {"a tie of opposite signs", {0.25, 0.5, -0.5, 0.125}, {1, 2}},
+      {"a tie of opposite signs, the negative first", {0.25, -0.5, 0.5, 0.125}, {1, 2}},
+      {"a tie with the first term", {-1, 0.5, 0.5, 1}, {1, 1}},
+      {"all zero but the last", {0, 0, 0, -1e-300}, {2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(dominant_half_waves(c.amplitudes, terms), c.half_waves);
+  }
+  // A single term is its own mode.
+  const std::vector<std::pair<int, int>> one = {{3, 1}};
+  EXPECT_EQ(dominant_half_waves(std::vector<double>{-2}, one), std::make_pair(3, 1));
 }
 
 TEST(RitzBuckling, ThePlateSeenAcrossBucklesAlike) {

@@ -86,7 +86,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::vector<LoadCase> cases;
   std::optional<CsvDialect> dialect = o.dialect;
   if (!read_cases(*cases_in, table == "-" ? "standard input" : table, o.criterion,
-                  o.settings.plate.has_value(), dialect, cases, err,
+                  o.settings.plate.has_value(), dialect, cases, err, materials,
                   named ? &material_parameters : nullptr)) {
     return 2;
   }

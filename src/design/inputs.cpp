@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "analysis/criterion_parameter_checks.h"
 #include "design/options.h"
 #include "records/cell_text.h"
 #include "records/criterion_names.h"
@@ -27,7 +28,8 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
-                std::ostream& err, const CriterionParameters* material_parameters) {
+                std::ostream& err, const Materials& materials,
+                const CriterionParameters* material_parameters) {
   CsvReader reader(table, {}, dialect);
   CsvRecord record;
   if (!reader.next(record)) {
@@ -84,6 +86,16 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
                      !trimmed_cell(record.fields[*criterion_at]).empty();
     if (!own) load_case.criterion = criterion_number(criterion, error);
+    // Parameters every material's strengths must allow (Puck's p_plus up to
+    // S/Yt): the search would refuse them without naming the case.
+    for (int m = 1; m <= materials.count; ++m) {
+      const std::string fault = strength_parameter_fault(
+          load_case.criterion_parameters, load_case.criterion, materials.strengths(m), m);
+      if (!fault.empty()) {
+        err << kName << table_name << ": row " << row << ": " << fault << '\n';
+        return false;
+      }
+    }
     const std::string check =
         check_at && *check_at < record.fields.size() ? folded_cell(record.fields[*check_at]) : "";
     if (check == "strength") {

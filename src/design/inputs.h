@@ -11,6 +11,7 @@
 
 #include "layup/layup_code.h"
 #include "problem/load_case.h"
+#include "problem/problem.h"
 #include "records/csv.h"
 
 namespace quarven::design {
@@ -26,10 +27,13 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 // A column `check` (strength, buckling or both; empty: both with a plate,
 // strength without) says what each case is checked for; buckling needs a
 // plate (`plate`). material_parameters: the criterion parameters of the
-// plies' material, for those a case's columns leave empty.
+// plies' material, for those a case's columns leave empty. A case whose
+// parameters one of `materials`' strengths does not allow is refused with
+// its row.
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
-                std::ostream& err, const CriterionParameters* material_parameters = nullptr);
+                std::ostream& err, const Materials& materials,
+                const CriterionParameters* material_parameters = nullptr);
 
 // The laminates of a list family: a 'layup' column, or one code a line.
 bool read_layups(const std::string& name, int material_count, const std::string& property,

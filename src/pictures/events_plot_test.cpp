@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "analysis/last_ply_failure.h"
 #include "pictures/result_files.h"
 #include "pictures/svg.h"
+#include "records/event_columns.h"
 #include "records/number_text.h"
 #include "support/laminate_fixture.h"
 #include "support/svg_query.h"
@@ -143,6 +146,17 @@ std::vector<std::pair<double, double>> path_points(const std::string& svg) {
   return points;
 }
 
+// The centres of the event dots, in the order of the events.
+std::vector<std::pair<double, double>> dot_centres(const std::string& svg) {
+  std::vector<std::pair<double, double>> centres;
+  for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+    centres.emplace_back(std::stod(testing::attribute(tag, "cx")),
+                         std::stod(testing::attribute(tag, "cy")));
+  }
+  return centres;
+}
+
 TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
   auto result = cross_ply_events();
   const EventsFile file = read_events_file(tables::events_file_text(*result, kCommaCsv), "ev.csv");
@@ -167,6 +181,21 @@ TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
   EXPECT_EQ(labels[2].text, "1:FIBER");
   EXPECT_EQ(labels[3].text, "4:FIBER >");
   EXPECT_TRUE(labels[3].end);
+  // A label stands above its dot, 6 px to the right, or to the left where
+  // the right is taken: 2:MATRIX's right by 3:MATRIX's dot at the same
+  // factor, a little more strained.
+  const std::vector<std::pair<double, double>> dots = dot_centres(svg);
+  ASSERT_EQ(dots.size(), 3u);
+  const bool left_of_dot[3] = {true, false, false};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(labels[i].text);
+    EXPECT_EQ(labels[i].end, left_of_dot[i]);
+    EXPECT_NEAR(left_of_dot[i] ? labels[i].x1 : labels[i].x0,
+                dots[i].first + (left_of_dot[i] ? -6 : 6), 0.02);
+    EXPECT_LT(labels[i].y1, dots[i].second + 3.02);
+  }
+  // The off-scale label ends 6 px left of its arrowhead's tip.
+  EXPECT_NEAR(labels[3].x1, area.right - 6, 0.02);
   EXPECT_EQ(count(svg, ">first-ply " + svg_number(result->first_factor()) + "<"), 1u);
   EXPECT_EQ(count(svg, ">last-ply " + svg_number(result->last_factor()) + "<"), 1u);
   expect_labels_inside_and_apart(svg);
@@ -180,6 +209,66 @@ TEST(EventsPicture, MarksEachEventAndRulesTheFirstAndLastFactors) {
   EXPECT_GE(points.back().second, area.top);
   EXPECT_EQ(points[6].second, points.back().second);  // at the last factor
   EXPECT_EQ(svg.find("labels-left-out"), std::string::npos);
+}
+
+// Each of the six components, picture by picture, is the one the picture
+// names and draws: the step line's x runs in the order of that component
+// over the drawn states, the frame holds them up to the last factor, and
+// each dot lies on the line at its event's state.
+// An unsymmetric laminate under membrane loads and a moment moves all six.
+TEST(EventsPicture, DrawsTheStrainItNames) {
+  quarven::testing::LaminateBuilder builder;
+  const int m = builder.material(quarven::testing::carbon_epoxy(),
+                                 quarven::testing::carbon_epoxy_strengths());
+  builder.plies(m, {0, 45, -30, 90, 60});
+  auto p = builder.build_input();
+  p->criterion = MAXIMUM_STRESS;
+  p->unit_loads(1) = 1;
+  p->unit_loads(2) = -0.4f;
+  p->unit_loads(3) = 0.3f;
+  p->unit_loads(4) = 0.2f;
+  auto result = solve_last_ply_failure(*p);
+  ASSERT_GE(result->event_count, 3);
+  const EventsFile file = read_events_file(tables::events_file_text(*result, kCommaCsv), "e");
+  std::vector<const EventState*> drawn;
+  for (const EventState& s : file.states) {
+    if (s.known && !(s.after && s.collapse)) drawn.push_back(&s);
+  }
+  for (int strain = 0; strain < 6; ++strain) {
+    const std::string column(kEventColumns[kEventStrains + static_cast<size_t>(strain)]);
+    SCOPED_TRACE(column);
+    const std::string svg = draw_events(file, strain);
+    EXPECT_NE(svg.find("<title>Load factor against " + column + ": e</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + column + "</text>"), std::string::npos);
+    const std::vector<std::pair<double, double>> points = path_points(svg);
+    ASSERT_EQ(points.size(), drawn.size());
+    double low = points[0].first, high = points[0].first;
+    for (size_t i = 0; i < points.size(); ++i) {
+      low = std::min(low, points[i].first);
+      high = std::max(high, points[i].first);
+      for (size_t k = 0; k < points.size(); ++k) {
+        // Written to a hundredth of a pixel: closer points are not ordered.
+        if (std::abs(points[i].first - points[k].first) < 0.05) continue;
+        EXPECT_EQ(points[i].first < points[k].first,
+                  drawn[i]->strains[strain] < drawn[k]->strains[strain])
+            << i << " against " << k;
+      }
+    }
+    EXPECT_GT(high - low, 100);  // the component moves across the picture
+    // The frame holds every state up to the first at the last factor, in
+    // this component; those after it may run off.
+    const Area area = plot_area(svg);
+    const double last = drawn.back()->factor;
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_GE(points[i].first, area.left - 0.01) << i;
+      EXPECT_LE(points[i].first, area.right + 0.01) << i;
+      if (drawn[i]->factor >= last) break;
+    }
+    for (const auto& dot : dot_centres(svg)) {
+      EXPECT_NE(std::find(points.begin(), points.end(), dot), points.end())
+          << dot.first << "," << dot.second;
+    }
+  }
 }
 
 TEST(EventsPicture, ALargePuckLaminateKeepsItsLabelsReadable) {

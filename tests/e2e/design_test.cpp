@@ -658,5 +658,30 @@ TEST(Design, ALibraryMaterialByNameAsItsNumbersInTheConsoleFiles) {
   EXPECT_EQ(missing.errors.substr(0, 49), "quarven-design: --material: no material 'Nothing'");
 }
 
+// Puck's p_plus above S/Yt of a material is refused naming the case's row,
+// whether the case gives it or takes the library material's own; S/Yt
+// itself is taken.
+TEST(Design, PPlusAboveSOverYtIsRefusedWithItsRow) {
+  TempFolder typed;
+  copy_example_files(typed);  // S = 68, Yt = 40
+  typed.write_file("cases.csv", "name,Nxx,criterion,p_plus\na,1,puck,1.7\nb,1,puck,1.71\n");
+  const RunResult given = run_design(typed, {"cases.csv", "--plies", "4"});
+  EXPECT_EQ(given.exit_status, 2);
+  EXPECT_EQ(given.errors,
+            "quarven-design: cases.csv: row 2: p_plus: above S/Yt of material 1 (mode A would "
+            "fail below Yt)\n");
+  TempFolder named;
+  named.write_file("lib.csv",
+                   "name,units,E1,E2,nu12,G12,ply_thickness,Xt,Xc,Yt,Yc,S,p_plus\n"
+                   "Steep,MPa mm,181000,10300,0.28,7170,0.125,1500,1500,40,246,30,0.9\n");
+  named.write_file("cases.csv", "name,Nxx,criterion,p_plus\na,1,puck,0.2\nb,1,puck,\n");
+  const RunResult own = run_design(
+      named, {"cases.csv", "--plies", "4", "--materials", "lib.csv", "--material", "Steep"});
+  EXPECT_EQ(own.exit_status, 2);
+  EXPECT_EQ(own.errors,
+            "quarven-design: cases.csv: row 2: p_plus: above S/Yt of material 1 (mode A would "
+            "fail below Yt)\n");
+}
+
 }  // namespace
 }  // namespace quarven::e2e

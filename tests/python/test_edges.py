@@ -11,7 +11,7 @@ LOADS = [-1, 0, 0, 0, 0, 0]
 def buckling(laminate, **keywords):
     arguments = {"a": 100, "b": 100}
     arguments.update(keywords)
-    return quarven.buckling(laminate, arguments["a"], arguments["b"], LOADS)
+    return quarven.buckling(laminate, loads=LOADS, **arguments)
 
 
 def last_ply(laminate, criterion="tsai-wu", **keywords):
@@ -26,6 +26,17 @@ def last_ply(laminate, criterion="tsai-wu", **keywords):
     (lambda l: buckling(l, a=-100), "a"),
     (lambda l: buckling(l, b=0), "b"),
     (lambda l: buckling(l, b=-100), "b"),
+    # The first Ritz series from 1 to 32 terms a side.
+    (lambda l: buckling(l, method="ritz", terms=1), None),
+    (lambda l: buckling(l, terms=32), None),
+    (lambda l: buckling(l, method="ritz", terms=0), "terms"),
+    (lambda l: buckling(l, terms=33), "terms"),
+    # The tolerance from 1e-6 to below 1.
+    (lambda l: buckling(l, tolerance=1e-6), None),
+    (lambda l: buckling(l, tolerance=0.999), None),
+    (lambda l: buckling(l, tolerance=9.9e-7), "tolerance"),
+    (lambda l: buckling(l, tolerance=1), "tolerance"),
+    (lambda l: buckling(l, tolerance=0), "tolerance"),
     # The degradation more than 0, at most 1.
     (lambda l: last_ply(l, degradation=1), None),
     (lambda l: last_ply(l, degradation=1e-30), None),

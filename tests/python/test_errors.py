@@ -112,5 +112,9 @@ def test_a_material_without_strengths_cannot_fail(example_materials):
     bare = quarven.Material(181000, 10300, 0.28, 7170, 2e-8, 2.25e-5, 0, 0.006, 0.125)
     laminate = quarven.Laminate(CROSS_PLY, [bare])
     assert laminate.thickness == np.float32(0.5)
-    with pytest.raises(ValueError, match="without strengths"):
-        quarven.first_ply_failure(laminate, [1, 0, 0, 0, 0, 0])
+    for call in (lambda: quarven.first_ply_failure(laminate, [1, 0, 0, 0, 0, 0]),
+                 lambda: quarven.envelope(laminate, "Nxx", "Nyy"),
+                 lambda: quarven.last_ply_failure(laminate, [1, 0, 0, 0, 0, 0])):
+        with pytest.raises(ValueError) as error:
+            call()
+        assert str(error.value) == "materials: a material without strengths cannot fail"
