@@ -129,6 +129,7 @@ void declare(CommandLine& line, Given& g) {
       .only_with("--layups", "--family", {"list"}, "quad")
       .needs("--buckling", "--plate")
       .needs("--buckling-tolerance", "--plate")
+      .needs("--materials", "--material")
       .only_with("--degradation", "--strength", {"last-ply"});
   for (const char* search : kSearchOptions) line.excludes("--merge", search);
 }
@@ -225,7 +226,7 @@ std::vector<std::string> case_columns() {
     if (column == Input::layup || column == Input::envelope || column == Input::plate_a ||
         column == Input::plate_b || column == Input::buckling || column == Input::analysis ||
         column == Input::degradation || column == Input::buckling_tolerance ||
-        column == Input::material || column == Input::required) {
+        column == Input::material || column == Input::units || column == Input::required) {
       continue;
     }
     names.emplace_back(tables::input_column_name(column));
@@ -282,7 +283,14 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       o.family.material = static_cast<int>(n);
     }
   }
-  if (given("--materials", g.materials)) o.library = v;
+  if (given("--materials", g.materials)) {
+    // A library is looked up only for a material's name.
+    if (o.material_name.empty()) {
+      return refuse("--material " + g.material + " is a number of " + o.property +
+                    "; a library is read only for a material's name");
+    }
+    o.library = v;
+  }
   if (given("--criterion", g.criterion)) {
     std::string why;
     if (criterion_number(v, why) == 0) return refuse(why);

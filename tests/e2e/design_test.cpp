@@ -191,6 +191,11 @@ TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
        "quarven-design: double-double laminates have a multiple of 4 plies: 5-7 holds none\n"},
       {{"bad.csv"}, "quarven-design: bad.csv: row 2: Nxx: not a number\n"},
       {{"--material", "2"}, "quarven-design: material 2 is not one of the 1 materials\n"},
+      // A library beside no name, or beside a number, would be read for nothing.
+      {{"--materials", "lib.csv"}, "quarven-design: --materials needs --material\n"},
+      {{"--materials", "lib.csv", "--material", "1"},
+       "quarven-design: --materials lib.csv: --material 1 is a number of PROPERTY; a library "
+       "is read only for a material's name\n"},
   };
   for (const Refusal& r : refusals) {
     std::vector<std::string> args = r.args;
