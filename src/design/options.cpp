@@ -63,8 +63,8 @@ void declare(CommandLine& line, Given& g) {
              "1) or a library's name",
              g.material)
       .value("--materials", "FILE",
-             "a material library, where --material's name is looked up\n"
-             "before the shipped one",
+             "a material library, where --material's name and those in\n"
+             "--layups are looked up before the shipped one",
              g.materials)
       .value("--criterion", "C", "for cases without their own (default: tsai-wu)", g.criterion)
       .value("--required", "F", "the factor every case must reach (default: 1)", g.required)
@@ -129,7 +129,6 @@ void declare(CommandLine& line, Given& g) {
       .only_with("--layups", "--family", {"list"}, "quad")
       .needs("--buckling", "--plate")
       .needs("--buckling-tolerance", "--plate")
-      .needs("--materials", "--material")
       .only_with("--degradation", "--strength", {"last-ply"});
   for (const char* search : kSearchOptions) line.excludes("--merge", search);
 }
@@ -283,14 +282,7 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
       o.family.material = static_cast<int>(n);
     }
   }
-  if (given("--materials", g.materials)) {
-    // A library is looked up only for a material's name.
-    if (o.material_name.empty()) {
-      return refuse("--material " + g.material + " is a number of " + o.property +
-                    "; a library is read only for a material's name");
-    }
-    o.library = v;
-  }
+  if (given("--materials", g.materials)) o.library = v;
   if (given("--criterion", g.criterion)) {
     std::string why;
     if (criterion_number(v, why) == 0) return refuse(why);
@@ -423,6 +415,16 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
   }
   if (o.family.kind == search::FamilyKind::list && o.layups.empty() && !o.merge) {
     err << kName << "--family list needs --layups FILE\n";
+    return false;
+  }
+  // A library is read for a material's name: --material's, or those in the
+  // laminates of a list.
+  if (o.library && o.material_name.empty() && o.family.kind != search::FamilyKind::list) {
+    err << kName << "--materials " << *o.library << ": "
+        << (line.given("--material") ? "--material " + g.material + " is a number of " + o.property
+                                     : std::string("no --material"))
+        << "; a library is read only for a material's name (--material NAME, or names in the "
+           "laminates of --family list)\n";
     return false;
   }
   return true;
