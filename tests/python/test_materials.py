@@ -115,6 +115,13 @@ def test_names_of_two_unit_systems_need_the_loads_units(tmp_path):
     b = quarven.first_ply_failure(mpa, [n_per_mm, 0, 0.5 * n_per_mm, 0, 0, 0],
                                   criterion="max-stress")
     assert b.load_factor == pytest.approx(a.load_factor, rel=1e-5)
+    # A table's units column converts as the keyword does, bit for bit.
+    table = quarven.analyse_table(
+        {"layup": [code, code], "units": ["psi in", ""], "criterion": ["max-stress"] * 2,
+         "Nxx": [1, 1], "Nxy": [0.5, 0.5]},
+        quarven.read_materials(str(EXAMPLES / "PROPERTY")), library=str(path))
+    assert table["load_factor"][0] == a.load_factor
+    assert table["status"][1].startswith("error: layup: Carbon-psi is in psi in, Glass in MPa mm")
     with pytest.raises(ValueError, match=r"^units: 'N mm' is neither MPa mm nor psi in$"):
         quarven.Laminate(code, library=str(path), units="N mm")
     with pytest.raises(ValueError, match=r"^library, units: only for the names"):
