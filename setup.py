@@ -13,10 +13,14 @@ ParallelCompile("QUARVEN_JOBS", default=0).install()
 
 root = os.path.dirname(os.path.abspath(__file__))
 os.chdir(root)
+# The library's sources, without the browser page's (src/web), which the
+# module does not use and whose shipped materials CMake compiles in.
 library = sorted(
     path
     for path in glob.glob("src/**/*.cpp", recursive=True)
-    if not path.endswith("_test.cpp") and not path.endswith("/main.cpp")
+    if not path.endswith("_test.cpp")
+    and not path.endswith("/main.cpp")
+    and not path.startswith("src/web/")
 )
 
 # The version has one home, the project line of CMakeLists.txt.

@@ -15,6 +15,18 @@ void fill_input(const LaminateProblem& from, const Conditions& c, LaminateProble
   p.material_count = from.material_count;
   p.materials = from.materials;
   p.strengths = from.strengths;
+  // A laminate of library materials keeps each material's own parameters
+  // where the caller gave none.
+  p.parameters_per_material = from.parameters_per_material;
+  if (from.parameters_per_material) {
+    for (int m = 1; m <= from.material_count; ++m) {
+      CriterionParameters own = from.material_parameters(m);
+      for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+        if (c.given[k]) criterion_parameter(own, k) = criterion_parameter(c.parameters, k);
+      }
+      p.material_parameters(m) = own;
+    }
+  }
   p.ply_count = from.ply_count;
   p.symmetric = from.symmetric;
   for (int k = 1; k <= from.ply_count; ++k) p.plies(k) = from.plies(k);

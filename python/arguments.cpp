@@ -89,6 +89,7 @@ Conditions conditions_argument(py::handle stress_free, py::handle service, py::h
       throw py::value_error(fault);
     }
     criterion_parameter(c.parameters, k) = given;
+    c.given[k] = true;
   }
   c.stress_free = real_argument(stress_free, "stress_free_temperature");
   c.service = service.is_none() ? c.stress_free : real_argument(service, "service_temperature");

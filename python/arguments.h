@@ -34,6 +34,8 @@ struct Conditions {
   float moisture = 0;
   int criterion = TSAI_WU;
   CriterionParameters parameters;
+  // Which parameters the caller gave: these override a library material's own.
+  bool given[CRITERION_PARAMETER_COUNT] = {};
 };
 
 // No service temperature (None) is the stress-free one: no temperature change.

@@ -79,12 +79,21 @@ Writes the materials as a PROPERTY file and, when strengths_file is given,
 their strengths as a FSTRS.DAT file, byte for byte as the console program
 writes them.)";
 
-inline constexpr const char* kLaminate = R"(Laminate(plies, materials)
+inline constexpr const char* kLaminate =
+    R"(Laminate(plies, materials=None, *, library=None, units=None)
 
 A laminate: its plies from a laminate code as quarven-batch reads it
-("[0/±45/90]s", "[0/90_2:2]s", "(0/90)_2:2") or from a list of
-(material number, angle in degrees) pairs from ply 1, the face at z = -h/2;
-materials as read_materials returns them or a list of quarven.Material.
+("[0/±45/90]s", "[0/90_2:2]s", "(0/90)_2:2", "[0/45:E-glass-LY556]s") or
+from a list of (material number, angle in degrees) pairs from ply 1, the
+face at z = -h/2; materials as read_materials returns them or a list of
+quarven.Material (None when the code names every ply's material).
+
+A material's name in the code is looked up in the library file, then in
+the shipped library; each such material keeps its own criterion
+parameters where an analysis is given none. Its plies take the numbers
+after the numbered materials (material_names lists the names in that
+order). Names of materials in the two unit systems need units, "MPa mm"
+or "psi in", the system of the loads to which they are converted.
 
 Properties: plies ((material, angle) pairs), thickness (length units),
 abd (6x6 float32: [A B; B D]), abd_inverse, engineering_constants

@@ -8,8 +8,10 @@
 #include "analysis/solve.h"
 #include "arguments.h"
 #include "layup/layup_code.h"
+#include "materials/material_library.h"
 #include "records/cell_text.h"
 #include "tables/material_files.h"
+#include "tables/named_materials.h"
 
 namespace quarven::python {
 namespace {
@@ -42,25 +44,71 @@ py::array_t<float> per_ply(const LaminateProblem& p, Matrix at) {
 
 }  // namespace
 
-PyLaminate make_laminate(py::handle plies, py::handle materials_value) {
+PyLaminate make_laminate(py::handle plies, py::handle materials_value,
+                         std::optional<std::string> library, std::optional<std::string> units) {
   PyLaminate laminate;
-  laminate.materials = materials_argument(materials_value);
+  // Without numbered materials, every ply names a library's material.
+  if (!materials_value.is_none()) laminate.materials = materials_argument(materials_value);
   auto p = materials_record(laminate.materials);
   p->symmetric = 'N';
   if (py::isinstance<py::str>(plies)) {
     const std::string code = plies.cast<std::string>();
     if (trimmed_cell(code).empty()) throw py::value_error("layup: empty");
+    std::optional<UnitSystem> loads_units;
+    if (units) {
+      loads_units = unit_system_named(*units);
+      if (!loads_units) {
+        throw py::value_error("units: '" + *units + "' is neither MPa mm nor psi in");
+      }
+    }
     Layup layup;
     LayupError error;
-    if (!parse_layup_code(code, layup, error)) throw py::value_error("layup: " + error.message);
+    if (!parse_named_layup_code(code, layup, error)) {
+      throw py::value_error("layup: " + error.message);
+    }
+    if (materials_value.is_none() && layup.highest_material > 0) {
+      throw py::value_error("layup: material " + std::to_string(layup.highest_material) +
+                            " without materials: give them, or a library's name for every ply");
+    }
     if (auto unknown = unknown_layup_material(layup, laminate.materials.set.count,
                                               laminate.materials.set.property_name)) {
       throw py::value_error("layup: " + unknown->message);
     }
+    // Names as quarven-batch takes them: the library file's, then the shipped ones.
+    MaterialLibrary own;
+    if (library) {
+      std::string why;
+      if (!read_material_library_file(*library, own, why)) throw py::value_error(why);
+    }
+    tables::LaminateMaterials named;
+    if (std::string fault = tables::resolve_named_materials(
+            layup, laminate.materials.set.count, library ? &own : nullptr, loads_units, named);
+        !fault.empty()) {
+      throw py::value_error("layup: " + fault);
+    }
+    const bool no_overrides[CRITERION_PARAMETER_COUNT] = {};
+    if (std::string fault =
+            tables::put_named_materials(named, CriterionParameters{}, no_overrides, *p);
+        !fault.empty()) {
+      throw py::value_error("layup: " + fault);
+    }
+    // The laminate's materials are the numbered ones, then the named.
+    for (int m = laminate.materials.set.count + 1; m <= p->material_count; ++m) {
+      laminate.materials.set.materials(m) = p->materials(m);
+      laminate.materials.set.strengths(m) = p->strengths(m);
+    }
+    laminate.materials.set.count = p->material_count;
+    for (const NamedMaterial& m : named.named) laminate.material_names.push_back(m.name);
     put_layup(layup.plies, *p);
   } else {
     if (!py::isinstance<py::sequence>(plies)) {
       throw py::value_error("plies: a laminate code or a list of (material, angle) pairs");
+    }
+    if (library || units) {
+      throw py::value_error("library, units: only for the names of a laminate code");
+    }
+    if (materials_value.is_none()) {
+      throw py::value_error("materials: needed for plies given as (material, angle) pairs");
     }
     const auto list = plies.cast<py::sequence>();
     if (list.size() < 1 || list.size() > MAX_PLIES) {

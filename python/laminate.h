@@ -5,6 +5,9 @@
 #include <pybind11/pybind11.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "materials.h"
 #include "problem/problem.h"
@@ -15,11 +18,15 @@ namespace py = pybind11;
 
 struct PyLaminate {
   std::shared_ptr<const LaminateProblem> record;  // prepared, no temperature change
-  PyMaterials materials;
+  PyMaterials materials;                          // the numbered ones, then the named
+  std::vector<std::string> material_names;        // of the named materials, in their order
 };
 
-// From a laminate code ("[0/±45/90]s") or a list of (material, angle) pairs.
-PyLaminate make_laminate(py::handle plies, py::handle materials_value);
+// From a laminate code ("[0/±45/90]s", names of library materials in it
+// looked up in `library`, then in the shipped one, and converted to
+// `units` where given) or a list of (material, angle) pairs.
+PyLaminate make_laminate(py::handle plies, py::handle materials_value,
+                         std::optional<std::string> library, std::optional<std::string> units);
 
 // From a laminate file, as the table commands read one.
 PyLaminate read_laminate(const std::string& file, py::handle materials_value);

@@ -131,7 +131,8 @@ void define_module(py::module_& m) {
         py::arg("property_file"), py::arg("strengths_file") = py::none());
 
   py::class_<PyLaminate>(m, "Laminate", doc::kLaminate)
-      .def(py::init(&make_laminate), py::arg("plies"), py::arg("materials"))
+      .def(py::init(&make_laminate), py::arg("plies"), py::arg("materials") = py::none(),
+           py::kw_only(), py::arg("library") = py::none(), py::arg("units") = py::none())
       .def_static("read", &read_laminate, doc::kLaminateRead, py::arg("laminate_file"),
                   py::arg("materials"))
       .def(
@@ -142,6 +143,7 @@ void define_module(py::module_& m) {
           doc::kLaminateWrite, py::arg("laminate_file"))
       .def_property_readonly("plies", [](const PyLaminate& x) { return laminate_plies(*x.record); })
       .def_property_readonly("materials", [](const PyLaminate& x) { return x.materials; })
+      .def_property_readonly("material_names", [](const PyLaminate& x) { return x.material_names; })
       .def_property_readonly("thickness",
                              [](const PyLaminate& x) { return x.record->total_thickness; })
       .def_property_readonly("abd", [](const PyLaminate& x) { return matrix_array(x.record->abd); })

@@ -1,7 +1,11 @@
 #include "design/command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "analysis/problem_input.h"
 #include "design/inputs.h"
@@ -34,17 +38,43 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     err << kName << error << '\n';
     return 2;
   }
-  // A library's material for every ply needs the console's files only
-  // where they are present.
+  // A library's material for every ply, or the library materials a list's
+  // laminates name, need the console's files only where they are present.
   const bool named = !o.material_name.empty();
-  if (named && !tables::file_exists(o.property) && !tables::file_exists(o.strengths)) {
+  const bool list = o.family.kind == search::FamilyKind::list;
+  if ((named || list) && !tables::file_exists(o.property) && !tables::file_exists(o.strengths)) {
     materials.property_name = o.property + " (not found)";
   } else if (!tables::read_material_files(o.property, o.strengths, materials, error)) {
     err << kName << error << '\n';
     return 2;
   }
-  CriterionParameters material_parameters;
-  const NamedMaterial* chosen = nullptr;  // the library's material of every ply
+  // The library materials of the plies, by their places after the console
+  // files' materials: --material's, then those a list's laminates name.
+  std::vector<std::pair<int, const NamedMaterial*>> library_slots;
+  auto add_named = [&](const NamedMaterial& m, std::string& why) {
+    if (const auto missing = m.missing_for_analysis()) {
+      why = m.name + " has no " + std::string(material_field_name(*missing)) +
+            " in its library; add one in a library of your own (--materials)";
+      return 0;
+    }
+    if (materials.count >= MAX_MATERIALS) {
+      why = "more than " + std::to_string(MAX_MATERIALS) + " materials";
+      return 0;
+    }
+    // The cases' loads are in the materials' units: one system for all.
+    if (!library_slots.empty() && m.units != library_slots.front().second->units) {
+      const NamedMaterial& first = *library_slots.front().second;
+      why = m.name + " is in " + std::string(unit_system_text(m.units)) + ", " + first.name +
+            " in " + std::string(unit_system_text(first.units)) +
+            "; the cases' loads are in one unit system";
+      return 0;
+    }
+    ++materials.count;
+    materials.materials(materials.count) = m.material();
+    materials.strengths(materials.count) = m.strength();
+    library_slots.emplace_back(materials.count, &m);
+    return materials.count;
+  };
   if (named) {
     const NamedMaterial* m =
         find_named_material(o.material_name, o.library ? &library : nullptr, error);
@@ -52,27 +82,43 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
       err << kName << "--material: " << error << '\n';
       return 2;
     }
-    if (const auto missing = m->missing_for_analysis()) {
-      err << kName << "--material: " << m->name << " has no " << material_field_name(*missing)
-          << " in its library; add one in a library of your own (--materials)\n";
-      return 2;
-    }
     if (materials.count >= MAX_MATERIALS) {
       err << kName << "--material: " << materials.property_name << " has " << MAX_MATERIALS
           << " materials already\n";
       return 2;
     }
-    ++materials.count;
-    materials.materials(materials.count) = m->material();
-    materials.strengths(materials.count) = m->strength();
-    material_parameters = m->criterion_parameters();
-    chosen = m;
+    if (add_named(*m, error) == 0) {
+      err << kName << "--material: " << error << '\n';
+      return 2;
+    }
     o.family.material = materials.count;
   }
-  if (o.family.kind == search::FamilyKind::list &&
-      !read_layups(o.layups, materials.count, materials.property_name, o.dialect, o.family.layups,
-                   err)) {
+  // A list's laminates may name library materials of their own.
+  const MaterialSlot named_slot = [&](const std::string& name, std::string& why) {
+    for (const auto& [slot, m] : library_slots) {
+      if (m->name == name) return slot;
+    }
+    const NamedMaterial* m = find_named_material(name, o.library ? &library : nullptr, why);
+    return m ? add_named(*m, why) : 0;
+  };
+  if (list && !read_layups(o.layups, materials.count, materials.property_name, o.dialect,
+                           o.family.layups, err, named_slot)) {
     return 2;
+  }
+  // The cases take the library materials' criterion parameters where they
+  // leave them empty; where two materials differ, a case must give its own.
+  MaterialParameters material_parameters;
+  for (const auto& [slot, m] : library_slots) {
+    const CriterionParameters own = m->criterion_parameters();
+    material_parameters.names += (material_parameters.names.empty() ? "" : ", ") + m->name;
+    for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+      if (slot == library_slots.front().first) {
+        criterion_parameter(material_parameters.values, k) = criterion_parameter(own, k);
+      } else if (criterion_parameter(own, k) !=
+                 criterion_parameter(material_parameters.values, k)) {
+        material_parameters.differ[k] = true;
+      }
+    }
   }
   if (std::string fault = search::family_fault(o.family, materials.count); !fault.empty()) {
     err << kName << fault << '\n';
@@ -87,7 +133,7 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   std::optional<CsvDialect> dialect = o.dialect;
   if (!read_cases(*cases_in, table == "-" ? "standard input" : table, o.criterion,
                   o.settings.plate.has_value(), dialect, cases, err, materials,
-                  named ? &material_parameters : nullptr)) {
+                  library_slots.empty() ? nullptr : &material_parameters)) {
     return 2;
   }
 
@@ -121,15 +167,55 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     return 2;
   }
   if (drawn) clear_progress_line(err);
-  // The plies of the library's material are written with its name.
+  // The plies of library materials are written with their names; with the
+  // materials' densities, each laminate's areal mass: kg/m^2 from
+  // millimetres and kg/m^3, lb/in^2 from inches and lb/in^3. A laminate
+  // with a ply of a material without one has none.
+  bool with_mass = false;
+  std::vector<std::string> names_of_slots;
+  for (const auto& slot : library_slots) {
+    with_mass = with_mass || (*slot.second)[MaterialField::density].has_value();
+    names_of_slots.push_back(slot.second->name);
+  }
+  std::vector<std::optional<float>> masses;
+  std::set<int> used_materials;
   for (search::Design& d : result.designs) {
     Layup layup;
     LayupError fault;
-    if (!named || !parse_layup_code(d.code, layup, fault)) continue;
+    masses.emplace_back();
+    if (library_slots.empty() || !parse_layup_code(d.code, layup, fault)) continue;
+    // The thickness of each material's plies, and whether each has a density.
+    std::map<int, double> thickness_of;
     for (LayupPly& ply : layup.plies) {
-      if (ply.material == o.family.material) ply.material = -1;
+      used_materials.insert(ply.material);
+      thickness_of[ply.material] += double(m.materials(ply.material).thickness);
     }
-    d.code = write_layup_code(layup.plies, {o.material_name});
+    const double per_length =
+        library_slots.front().second->units == UnitSystem::mpa_mm ? 1e-3 : 1.0;
+    auto density_of = [&](int material) -> std::optional<float> {
+      for (const auto& slot : library_slots) {
+        if (slot.first == material) return (*slot.second)[MaterialField::density];
+      }
+      return std::nullopt;
+    };
+    bool known = true;
+    double mass = 0;
+    for (const auto& [material, thickness] : thickness_of) {
+      const std::optional<float> density = density_of(material);
+      known = known && density.has_value();
+      if (density) mass += thickness * per_length * *density;
+    }
+    // A laminate of one material: its thickness times the density.
+    if (known && thickness_of.size() == 1) {
+      mass = double(d.thickness) * per_length * *density_of(thickness_of.begin()->first);
+    }
+    if (known) masses.back() = static_cast<float>(mass);
+    for (LayupPly& ply : layup.plies) {
+      for (size_t i = 0; i < library_slots.size(); ++i) {
+        if (library_slots[i].first == ply.material) ply.material = -1 - static_cast<int>(i);
+      }
+    }
+    d.code = write_layup_code(layup.plies, names_of_slots);
   }
   if (result.stopped) {
     err << kName << "interrupted: nothing written\n";
@@ -142,23 +228,34 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
   const bool dd = o.family.kind == search::FamilyKind::dd;
   const bool plate = s.plate.has_value();
   std::vector<std::string> names = design_header(dd, plate);
-  // With the material's density, each laminate's areal mass: kg/m^2 from
-  // millimetres and kg/m^3, lb/in^2 from inches and lb/in^3.
-  const std::optional<float> density =
-      chosen ? (*chosen)[MaterialField::density] : std::optional<float>();
-  if (density) names.push_back("areal_mass");
+  if (with_mass) {
+    names.push_back("areal_mass");
+    // A material without a density leaves its laminates unweighed: said.
+    for (int material : used_materials) {
+      std::string without;
+      bool library_material = false;
+      for (const auto& slot : library_slots) {
+        if (slot.first != material) continue;
+        library_material = true;
+        if (!(*slot.second)[MaterialField::density]) without = slot.second->name;
+      }
+      if (!library_material) {
+        without = "material " + std::to_string(material) + " of " + materials.property_name;
+      }
+      if (!without.empty()) {
+        err << kName << "areal_mass: " << without
+            << " has no density; the laminates with its plies have none and are not weighed\n";
+      }
+    }
+  }
   // The results in the convention of the cases table.
   const CsvDialect used = dialect.value_or(kCommaCsv);
   std::string text;
   append_csv_record(text, names, used);
   std::vector<std::vector<std::string>> rows;
-  for (const search::Design& d : result.designs) {
-    rows.push_back(row_fields(d, dd, plate, cases, used, s.required));
-    if (density) {
-      const double per_length = chosen->units == UnitSystem::mpa_mm ? 1e-3 : 1.0;
-      rows.back().push_back(
-          csv_number_text(static_cast<float>(double(d.thickness) * per_length * *density), used));
-    }
+  for (size_t i = 0; i < result.designs.size(); ++i) {
+    rows.push_back(row_fields(result.designs[i], dd, plate, cases, used, s.required));
+    if (with_mass) rows.back().push_back(masses[i] ? csv_number_text(*masses[i], used) : "");
     append_csv_record(text, rows.back(), used);
   }
   if (!write_results(o, text, out, err)) return 2;
@@ -166,7 +263,9 @@ int run_command(const CommandArguments& args, const CommandStreams& io) {
     err << kName << result.analysed << " laminates analysed"
         << (s.prune ? "" : ": every laminate of the family under the rules") << '\n';
   }
-  return closing_line(names, rows, used, err);
+  // Laminates of more than one material are the lighter for less mass,
+  // not for fewer plies.
+  return closing_line(names, rows, used, err, with_mass && used_materials.size() > 1);
 }
 
 }  // namespace quarven::design

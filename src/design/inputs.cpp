@@ -29,7 +29,7 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
                 std::ostream& err, const Materials& materials,
-                const CriterionParameters* material_parameters) {
+                const MaterialParameters* material_parameters) {
   CsvReader reader(table, {}, dialect);
   CsvRecord record;
   if (!reader.next(record)) {
@@ -73,19 +73,25 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
       err << kName << table_name << ": row " << row << ": " << error << '\n';
       return false;
     }
-    // A parameter the case leaves empty is the material's own.
-    for (int k = 0; material_parameters && k < CRITERION_PARAMETER_COUNT; ++k) {
-      const auto at =
-          columns[static_cast<tables::Input>(static_cast<int>(tables::Input::eps1t) + k)];
-      if (!at || *at >= record.fields.size() || trimmed_cell(record.fields[*at]).empty()) {
-        criterion_parameter(load_case.criterion_parameters, k) =
-            criterion_parameter(*material_parameters, k);
-      }
-    }
     const auto criterion_at = columns[tables::Input::criterion];
     const bool own = criterion_at && *criterion_at < record.fields.size() &&
                      !trimmed_cell(record.fields[*criterion_at]).empty();
     if (!own) load_case.criterion = criterion_number(criterion, error);
+    // A parameter the case leaves empty is the materials' own.
+    for (int k = 0; material_parameters && k < CRITERION_PARAMETER_COUNT; ++k) {
+      const auto at =
+          columns[static_cast<tables::Input>(static_cast<int>(tables::Input::eps1t) + k)];
+      if (at && *at < record.fields.size() && !trimmed_cell(record.fields[*at]).empty()) continue;
+      if (material_parameters->differ[k] && CRITERION_OF_PARAMETER[k] == load_case.criterion) {
+        err << kName << table_name << ": row " << row << ": " << CRITERION_PARAMETER_NAMES[k]
+            << ": the materials " << material_parameters->names
+            << " have their own, and the search takes one for every ply: give it in the "
+               "column\n";
+        return false;
+      }
+      criterion_parameter(load_case.criterion_parameters, k) =
+          criterion_parameter(material_parameters->values, k);
+    }
     // Parameters every material's strengths must allow (Puck's p_plus up to
     // S/Yt): the search would refuse them without naming the case.
     for (int m = 1; m <= materials.count; ++m) {
@@ -123,7 +129,7 @@ bool read_cases(std::istream& table, const std::string& table_name, const std::s
 
 bool read_layups(const std::string& name, int material_count, const std::string& property,
                  std::optional<CsvDialect> dialect, std::vector<std::vector<LayupPly>>& layups,
-                 std::ostream& err) {
+                 std::ostream& err, const MaterialSlot& named_slot) {
   std::string bytes, error;
   if (!tables::read_small_file(name, bytes, error)) {
     err << kName << error << '\n';
@@ -156,13 +162,24 @@ bool read_layups(const std::string& name, int material_count, const std::string&
     std::replace(code.begin(), code.end(), reader.dialect().decimal_mark, '.');
     Layup layup;
     LayupError fault;
-    if (!parse_layup_code(code, layup, fault)) {
+    if (!parse_named_layup_code(code, layup, fault)) {
       err << kName << name << ": line " << record.line << ": " << fault.message << '\n';
       return false;
     }
     if (auto unknown = unknown_layup_material(layup, material_count, property)) {
       err << kName << name << ": line " << record.line << ": " << unknown->message << '\n';
       return false;
+    }
+    std::vector<int> slots;
+    for (const std::string& material : layup.material_names) {
+      slots.push_back(named_slot(material, error));
+      if (slots.back() == 0) {
+        err << kName << name << ": line " << record.line << ": " << error << '\n';
+        return false;
+      }
+    }
+    for (LayupPly& ply : layup.plies) {
+      if (ply.material < 0) ply.material = slots[static_cast<size_t>(-ply.material - 1)];
     }
     layups.push_back(std::move(layup.plies));
   }

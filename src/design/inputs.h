@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "layup/layup_code.h"
+#include "problem/criterion_parameters.h"
 #include "problem/load_case.h"
 #include "problem/problem.h"
 #include "records/csv.h"
@@ -27,17 +29,30 @@ std::istream* open_input(const std::string& name, std::ifstream& file, std::istr
 // A column `check` (strength, buckling or both; empty: both with a plate,
 // strength without) says what each case is checked for; buckling needs a
 // plate (`plate`). material_parameters: the criterion parameters of the
-// plies' material, for those a case's columns leave empty. A case whose
-// parameters one of `materials`' strengths does not allow is refused with
-// its row.
+// plies' library materials, for those a case's columns leave empty. A case
+// whose parameters one of `materials`' strengths does not allow is refused
+// with its row.
+struct MaterialParameters {
+  CriterionParameters values;  // the materials' own where they agree
+  // Where two of the materials differ: the search takes one value for
+  // every ply, so a case under that parameter's criterion must give it.
+  bool differ[CRITERION_PARAMETER_COUNT] = {};
+  std::string names;  // the materials, "Glass, Carbon", for the message
+};
 bool read_cases(std::istream& table, const std::string& table_name, const std::string& criterion,
                 bool plate, std::optional<CsvDialect>& dialect, std::vector<LoadCase>& cases,
                 std::ostream& err, const Materials& materials,
-                const CriterionParameters* material_parameters = nullptr);
+                const MaterialParameters* material_parameters = nullptr);
+
+// The place among the materials of a library material's name, or 0 after
+// putting the reason into `error`.
+using MaterialSlot = std::function<int(const std::string& name, std::string& error)>;
 
 // The laminates of a list family: a 'layup' column, or one code a line.
+// Names of library materials in them (":IM7-8552") take the places
+// `named_slot` gives.
 bool read_layups(const std::string& name, int material_count, const std::string& property,
                  std::optional<CsvDialect> dialect, std::vector<std::vector<LayupPly>>& layups,
-                 std::ostream& err);
+                 std::ostream& err, const MaterialSlot& named_slot);
 
 }  // namespace quarven::design

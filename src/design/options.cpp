@@ -63,8 +63,8 @@ void declare(CommandLine& line, Given& g) {
              "1) or a library's name",
              g.material)
       .value("--materials", "FILE",
-             "a material library, where --material's name is looked up\n"
-             "before the shipped one",
+             "a material library, where --material's name and those in\n"
+             "--layups are looked up before the shipped one",
              g.materials)
       .value("--criterion", "C", "for cases without their own (default: tsai-wu)", g.criterion)
       .value("--required", "F", "the factor every case must reach (default: 1)", g.required)
@@ -219,7 +219,7 @@ std::vector<std::string> case_columns() {
     if (column == Input::layup || column == Input::envelope || column == Input::plate_a ||
         column == Input::plate_b || column == Input::buckling || column == Input::analysis ||
         column == Input::degradation || column == Input::buckling_tolerance ||
-        column == Input::material || column == Input::required) {
+        column == Input::material || column == Input::units || column == Input::required) {
       continue;
     }
     names.emplace_back(tables::input_column_name(column));
@@ -409,6 +409,16 @@ bool parse_options(const CommandArguments& args, Options& o, std::ostream& out, 
   }
   if (o.family.kind == search::FamilyKind::list && o.layups.empty() && !o.merge) {
     err << kName << "--family list needs --layups FILE\n";
+    return false;
+  }
+  // A library is read for a material's name: --material's, or those in the
+  // laminates of a list.
+  if (o.library && o.material_name.empty() && o.family.kind != search::FamilyKind::list) {
+    err << kName << "--materials " << *o.library << ": "
+        << (line.given("--material") ? "--material " + g.material + " is a number of " + o.property
+                                     : std::string("no --material"))
+        << "; a library is read only for a material's name (--material NAME, or names in the "
+           "laminates of --family list)\n";
     return false;
   }
   return true;

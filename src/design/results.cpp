@@ -43,21 +43,24 @@ std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate
 
 int closing_line(const std::vector<std::string>& names,
                  const std::vector<std::vector<std::string>>& rows, CsvDialect dialect,
-                 std::ostream& err) {
+                 std::ostream& err, bool by_mass) {
   auto at = [&names](DesignColumn column) { return design_column_index(names, column).value(); };
   const std::optional<size_t> check = design_column_index(names, DesignColumn::critical_check);
   const size_t meets = at(DesignColumn::meets), thickness = at(DesignColumn::thickness),
                layup = at(DesignColumn::layup), factor = at(DesignColumn::load_factor),
                critical = at(DesignColumn::critical_case), plies = at(DesignColumn::plies);
+  // The lightest: of least thickness, or of least areal mass where the
+  // laminates' materials differ (a row without a mass is not weighed).
+  const size_t weight = by_mass ? names.size() - 1 : thickness;
   const std::vector<std::string>* lightest = nullptr;
-  float lightest_thickness = 0;
+  float lightest_weight = 0;
   for (const auto& row : rows) {
     if (row[meets] != "yes") continue;
-    float t = 0;
-    read_csv_number(row[thickness], dialect, t);
-    if (lightest == nullptr || t < lightest_thickness) {
+    float w = 0;
+    if (!read_csv_number(row[weight], dialect, w)) continue;
+    if (lightest == nullptr || w < lightest_weight) {
       lightest = &row;
-      lightest_thickness = t;
+      lightest_weight = w;
     }
   }
   if (lightest == nullptr) {
@@ -66,7 +69,8 @@ int closing_line(const std::vector<std::string>& names,
   }
   const auto& r = *lightest;
   err << kName << "lightest laminate that meets the required factor: " << r[layup] << " ("
-      << r[plies] << " plies, thickness " << r[thickness] << "), load factor "
+      << r[plies] << " plies, thickness " << r[thickness]
+      << (by_mass ? ", areal mass " + r[weight] : std::string()) << "), load factor "
       << (!r[factor].empty()                 ? r[factor]
           : check && r[*check] == "buckling" ? "none (the plate does not buckle)"
                                              : "none (no ply fails)")

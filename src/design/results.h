@@ -24,10 +24,12 @@ std::vector<std::string> row_fields(const search::Design& d, bool dd, bool plate
                                     float required = 1.0f);
 
 // The closing line on `err` from a results table's rows, and the exit status:
-// 0 when a row meets the required factor, 1 when none does.
+// 0 when a row meets the required factor, 1 when none does. The lightest
+// row that meets it is the thinnest, or with `by_mass` (the last column is
+// areal_mass) the one of least mass.
 int closing_line(const std::vector<std::string>& names,
                  const std::vector<std::vector<std::string>>& rows, CsvDialect dialect,
-                 std::ostream& err);
+                 std::ostream& err, bool by_mass = false);
 
 // The table to -o's file (whole or not at all) or standard output; false
 // after a diagnostic on `err`.

@@ -87,14 +87,14 @@ std::string value_fault(MaterialField field, float v) {
   }
 }
 
+}  // namespace
+
 std::optional<UnitSystem> unit_system_named(std::string_view text) {
   const std::string folded = folded_cell(text);
   if (folded == "mpa mm") return UnitSystem::mpa_mm;
   if (folded == "psi in") return UnitSystem::psi_in;
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string_view unit_system_text(UnitSystem units) {
   return units == UnitSystem::psi_in ? "psi in" : "MPa mm";

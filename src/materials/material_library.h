@@ -30,6 +30,9 @@ enum class UnitSystem { mpa_mm, psi_in };
 
 // The text of a unit system in a library's units column: "MPa mm", "psi in".
 std::string_view unit_system_text(UnitSystem units);
+// The unit system a text names, in any case: "MPa mm", "psi in"; nothing
+// for any other text.
+std::optional<UnitSystem> unit_system_named(std::string_view text);
 // The unit of a force per unit width (a load) in a system: "N/mm", "lbf/in".
 std::string_view load_unit_text(UnitSystem units);
 

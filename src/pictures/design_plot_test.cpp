@@ -91,6 +91,24 @@ TEST(DesignTable, TheBestOfEachCountPerTable) {
   EXPECT_EQ(thick.required, 1.5);
 }
 
+// Laminates of library materials: each table's line names the materials of
+// the laminates it draws, in the order they first come; those of rows left
+// out, and numbered materials, are not named.
+TEST(DesignTable, TheLineOfATableOfNamedMaterialsNamesThem) {
+  const std::string named =
+      "plies,rank,layup,thickness,load_factor,status\r\n"
+      "4,1,[0/90]s:Carbon,0.5,0.6,ok\r\n"
+      "4,2,[0/90:Other]s:Carbon,0.5,0.5,ok\r\n"
+      "6,1,[0/45:Glass/90]s:Carbon,0.8,0.9,ok\r\n"
+      "8,1,[0/45:Foam/90]s:Carbon,1,,no failure\r\n"
+      "10,1,[0/45:2/90]s,1.25,1.2,ok\r\n";
+  const Sweep sweep = read_design_sweep({{"named.csv", named}, {"quad.csv", kQuad}}, {});
+  ASSERT_EQ(sweep.series.size(), 2u);
+  EXPECT_EQ(sweep.series[0].label, "named.csv: Carbon, Glass");
+  EXPECT_EQ(sweep.series[1].label, "quad.csv");
+  EXPECT_EQ(sweep.subtitle, "Results of quarven-design in named.csv, quad.csv, one line per file");
+}
+
 TEST(DesignTable, FaultsNameTheFileAndLine) {
   struct Case {
     std::string table;

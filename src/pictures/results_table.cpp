@@ -8,10 +8,12 @@
 #include <optional>
 #include <sstream>
 
+#include "layup/layup_code.h"
 #include "pictures/result_files.h"
 #include "pictures/series_style.h"
 #include "pictures/svg.h"
 #include "pictures/table_cells.h"
+#include "records/cell_text.h"
 #include "records/criterion_names.h"
 #include "records/csv.h"
 #include "records/design_columns.h"
@@ -154,6 +156,36 @@ std::string reasons_left_out(const Sweep& sweep) {
   return reasons;
 }
 
+// The names of the library materials of the rows drawn, in the order they
+// first come: those in the laminate codes and in a `material` column. A code
+// that does not read, or names materials by number alone, adds none.
+class NamedMaterialList {
+ public:
+  void add(std::string_view code, std::string_view material, CsvDialect dialect) {
+    std::string text(trimmed_cell(code));
+    if (text.empty()) return;
+    std::replace(text.begin(), text.end(), dialect.decimal_mark, '.');
+    const std::string_view default_material = trimmed_cell(material);
+    if (!default_material.empty() && !is_layup_material(default_material)) return;
+    Layup layup;
+    LayupError error;
+    if (!parse_named_layup_code(text, layup, error, default_material)) return;
+    for (const std::string& name : layup.material_names) {
+      if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
+    }
+  }
+  bool empty() const { return names_.empty(); }
+  // "T300-5208, E-glass-LY556".
+  std::string text() const {
+    std::string out;
+    for (const std::string& name : names_) out += (out.empty() ? "" : ", ") + name;
+    return out;
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 void count_left_out(Sweep& sweep, const std::string& reason) {
   auto at = std::find_if(sweep.left_out.begin(), sweep.left_out.end(),
                          [&](const SweepSkip& s) { return s.reason == reason; });
@@ -193,8 +225,9 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   sweep.y_label = table.column_name(y);
   sweep.by_label = by ? table.column_name(*by) : request.by;
   sweep.title = concat({sweep.y_label, " against ", sweep.x_label});
-  sweep.subtitle =
-      concat({"Results of quarven-batch in ", sweep.name, ", one line per ", sweep.by_label});
+  const std::optional<size_t> layup_column = table.find("layup");
+  const std::optional<size_t> material_column = table.find("material");
+  NamedMaterialList materials;
 
   struct Group {
     SweepSeries series;
@@ -229,6 +262,11 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
         rank = criterion->rank;
       }
     }
+    if (layup_column) {
+      materials.add(record.fields[*layup_column],
+                    material_column ? std::string_view(record.fields[*material_column]) : "",
+                    dialect);
+    }
     auto [group, added] = groups.try_emplace(value);
     if (added) {
       group->second.series.label = value.empty() ? "(empty)" : value;
@@ -240,6 +278,10 @@ Sweep read_sweep(std::string_view bytes, std::string_view name, const SweepReque
   }
   if (sweep.rows == 0) table.fail("no row under the header");
   if (sweep.drawn == 0) table.fail("no row to draw: " + reasons_left_out(sweep));
+  // The library materials of the laminates drawn are named after the file.
+  sweep.subtitle = concat({"Results of quarven-batch in ", sweep.name,
+                           materials.empty() ? "" : " (" + materials.text() + ")",
+                           ", one line per ", sweep.by_label});
   if (groups.size() > kMaxSeries) {
     table.fail(sweep.by_label + " has " + std::to_string(groups.size()) + " values: at most " +
                std::to_string(kMaxSeries) +
@@ -300,6 +342,8 @@ Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequ
         table.require(design_column_name(DesignColumn::rank), "the rank of each laminate");
     const size_t status =
         table.require(design_column_name(DesignColumn::status), "the status of each row");
+    const std::optional<size_t> layup = table.find(design_column_name(DesignColumn::layup));
+    NamedMaterialList materials;
     if (sweep.series.empty()) {
       sweep.x_label = table.column_name(x);
       sweep.y_label = table.column_name(y);
@@ -331,6 +375,7 @@ Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequ
       double px = 0, py = 0;
       read_number(table, record, x, dialect, px);
       read_number(table, record, y, dialect, py);
+      if (layup) materials.add(record.fields[*layup], "", dialect);
       auto [at, added] = best.try_emplace(px, py);
       if (!added) at->second = std::max(at->second, py);
       ++sweep.drawn;
@@ -338,7 +383,8 @@ Sweep read_design_sweep(const std::vector<DesignTable>& tables, const DesignRequ
     if (sweep.rows == rows_before) table.fail("no row under the header");
     if (best.empty()) table.fail("no row to draw: " + reasons_left_out(sweep));
     SweepSeries series;
-    series.label = file.name;
+    // A table of library materials names them beside the file.
+    series.label = materials.empty() ? file.name : file.name + ": " + materials.text();
     series.points.assign(best.begin(), best.end());
     sweep.series.push_back(std::move(series));
   }

@@ -109,6 +109,24 @@ TEST(ResultsTable, SweepByAColumnOfTheUser) {
   EXPECT_EQ(by_criterion.by_label, "criterion");
 }
 
+// A table whose laminates take library materials names them after the
+// file, from the codes and the material column of the rows drawn; a table
+// of numbered materials alone names none.
+TEST(ResultsTable, TheMaterialsNamedByTheRowsDrawnFollowTheFile) {
+  const std::string results =
+      "theta;layup;material;load_factor;status\r\n"
+      "0;[0/90]s;T300-5208;1,5;ok\r\n"
+      "0,5;[0,5/45:Glass]s;2;1,5;ok\r\n"
+      "10;[0/45:Foam]s;T300-5208;;error: layup: no material 'Foam'\r\n"
+      "20;[0/45:Glass/90:2]s;Kevlar;2,5;ok\r\n";
+  const Sweep sweep = read_sweep(results, "r.csv", {"theta"});
+  EXPECT_EQ(sweep.subtitle,
+            "Results of quarven-batch in r.csv (T300-5208, Glass, Kevlar), one line per criterion");
+  const std::string numbered = "theta,layup,load_factor,status\r\n0,[0/90:2]s,1.5,ok\r\n";
+  EXPECT_EQ(read_sweep(numbered, "n.csv", {"theta"}).subtitle,
+            "Results of quarven-batch in n.csv, one line per criterion");
+}
+
 TEST(ResultsTable, TablesThatCannotBeDrawnNameTheFileAndTheLine) {
   const std::string header = "theta,layup,criterion,load_factor,status\n";
   std::string many = header;

@@ -304,14 +304,82 @@ TEST(NamedMaterials, APsiLibraryAndItsConversionToMpaGiveTheSameFactors) {
   const double lambda = inch.values.buckling.result.factor;
   EXPECT_NEAR(mm.values.buckling.result.factor, lambda, 1e-5 * lambda);
   EXPECT_EQ(mm.values.buckling.result.m, inch.values.buckling.result.m);
-  // A row of both is refused: its loads would be in neither system.
+  // A row of both without its loads' units is refused: they would be in
+  // neither system.
   RowResult both;
   analyser.analyse(
       std::vector<std::string>{"[0/90:LRH-metric]s", "max-strain", "-1", "", "", "", "LRH"}, 1,
       both);
   EXPECT_EQ(row_status_text(both.values),
-            "error: layup: LRH-metric is in MPa mm, LRH in psi in; one unit system a row "
-            "(convert one in a library of your own)");
+            "error: layup: LRH-metric is in MPa mm, LRH in psi in; one unit system a laminate "
+            "unless its loads' units are given (units: MPa mm or psi in), to which the others "
+            "are converted");
+}
+
+// With the loads' units given, a row mixing the two systems converts each
+// material to them, both ways: its factors are those of the row whose
+// materials are all in that system, to the last digit where the
+// conversion there and back is exact, and within its rounding otherwise.
+TEST(NamedMaterials, TheLoadsUnitsConvertTheMaterialsOfAnotherSystem) {
+  MaterialLibrary library = library_of(
+      "name,units,E1,E2,G12,nu12,ply_thickness,alpha1,alpha2,Xt,Xc,Yt,Yc,S,eps1t,eps1c,eps2t,"
+      "eps2c,gamma12\n"
+      "LRH,psi in,18.5e6,1.89e6,0.93e6,0.3,0.005,0.01e-6,12.5e-6,148000,148000,54810,54810,"
+      "13950,0.008,0.008,0.029,0.029,0.015\n");
+  NamedMaterial metric = converted(library.materials[0], UnitSystem::mpa_mm);
+  metric.name = "LRH-metric";
+  library.materials.push_back(metric);
+  NamedMaterial copy = library.materials[0];
+  copy.name = "LRH-copy";
+  library.materials.push_back(copy);
+  NamedMaterial metric_copy = metric;
+  metric_copy.name = "LRH-metric-copy";
+  library.materials.push_back(metric_copy);
+  MaterialSet set;
+  set.library = &library;
+  const TableColumns columns =
+      header({"layup", "criterion", "Nxx", "Nxy", "stress_free_temperature", "service_temperature",
+              "plate_a", "plate_b", "material", "units"});
+  RowAnalyser analyser(columns, set, "");
+  const std::string layup = "[±45/0_2:*/90]s";
+  // The loads Nxx = -1, Nxy = 0.25 lbf/in, cooled by 100 F, on a 20 in
+  // square plate; in N/mm, C and mm for the metric rows.
+  struct Loads {
+    const char *nxx, *nxy, *cooling, *side;
+  };
+  const Loads inch{"-1", "0.25", "100", "20"};
+  const Loads mm{"-0.175126835", "0.0437817088", "55.5555556", "508"};
+  auto row = [&](const char* own, const char* other, const char* units, const Loads& l) {
+    std::string code = layup;
+    code.replace(code.find('*'), 1, other);
+    RowResult r;
+    analyser.analyse(std::vector<std::string>{code, "max-strain", l.nxx, l.nxy, l.cooling, "0",
+                                              l.side, l.side, own, units},
+                     1, r);
+    EXPECT_TRUE(r.values.analysed) << code << " " << r.values.error;
+    return r.values;
+  };
+  // In psi: the metric plies converted back are the psi ones, digit for digit.
+  const RowValues psi = row("LRH", "LRH-copy", "", inch);
+  const RowValues mixed_psi = row("LRH", "LRH-metric", "psi in", inch);
+  EXPECT_EQ(mixed_psi.load_factor, psi.load_factor);
+  EXPECT_EQ(mixed_psi.critical_ply, psi.critical_ply);
+  EXPECT_EQ(mixed_psi.buckling.result.factor, psi.buckling.result.factor);
+  // In MPa, with the psi row's loads and sides converted: the metric plies'
+  // results, and those of the psi row within the conversion's rounding.
+  const RowValues mpa = row("LRH-metric", "LRH-metric-copy", "", mm);
+  const RowValues mixed_mpa = row("LRH-metric", "LRH", "MPa mm", mm);
+  EXPECT_EQ(mixed_mpa.load_factor, mpa.load_factor);
+  EXPECT_EQ(mixed_mpa.buckling.result.factor, mpa.buckling.result.factor);
+  EXPECT_NEAR(mixed_mpa.load_factor, psi.load_factor, 1e-5 * psi.load_factor);
+  EXPECT_NEAR(mixed_mpa.buckling.result.factor, psi.buckling.result.factor,
+              1e-5 * psi.buckling.result.factor);
+  // A unit system not known is the units column's fault.
+  RowResult wrong;
+  analyser.analyse(
+      std::vector<std::string>{"[0/90]s", "max-strain", "-1", "", "", "", "", "", "LRH", "N mm"}, 1,
+      wrong);
+  EXPECT_EQ(row_status_text(wrong.values), "error: units: 'N mm' is neither MPa mm nor psi in");
 }
 
 }  // namespace

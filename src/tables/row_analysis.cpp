@@ -17,6 +17,7 @@
 #include "records/free_form.h"
 #include "records/whole_file.h"
 #include "reports/envelope_report.h"
+#include "tables/named_materials.h"
 
 namespace quarven::tables {
 namespace {
@@ -107,15 +108,11 @@ std::pair<int, int> read_envelope_pair(std::string_view text) {
   return {first, second};
 }
 
-// The library materials a row's plies name, in the order of their names
-// in the layup.
-using NamedMaterials = std::vector<const NamedMaterial*>;
-
 // Puts the row's plies into the record; the materials named in a library
 // take the places after the console files' materials.
 template <class Fields>
 void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, LaminateProblem& p,
-                NamedMaterials& named) {
+                LaminateMaterials& named) {
   std::string code(row.field(Input::layup).value_or(""));
   if (trimmed_cell(code).empty()) throw RowError{"layup: empty"};
   // The angles of a table with decimal commas may have them too.
@@ -124,6 +121,15 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
   if (!material.empty() && !is_layup_material(material)) {
     throw RowError{"material: '" + std::string(material) +
                    "' is neither a material number nor a material's name"};
+  }
+  // The unit system of the row's loads, where the row states it.
+  std::optional<UnitSystem> units;
+  if (const std::string_view given(trimmed_cell(row.field(Input::units).value_or("")));
+      !given.empty()) {
+    units = unit_system_named(given);
+    if (!units) {
+      throw RowError{"units: '" + std::string(given) + "' is neither MPa mm nor psi in"};
+    }
   }
   Layup layup;
   LayupError error;
@@ -134,27 +140,10 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
         (layup.highest_material_at == 0 && !material.empty() ? "material: " : "layup: ") +
         unknown->message};
   }
-  named.clear();
-  const int first_named = materials.count + 1;
-  for (const std::string& name : layup.material_names) {
-    std::string why;
-    const NamedMaterial* m = find_named_material(name, materials.library, why);
-    if (!m) throw RowError{"layup: " + why};
-    if (first_named + static_cast<int>(named.size()) > MAX_MATERIALS) {
-      throw RowError{"layup: more than " + std::to_string(MAX_MATERIALS) +
-                     " materials in one laminate"};
-    }
-    // The row's loads are in its materials' units: one system a row.
-    if (!named.empty() && m->units != named.front()->units) {
-      throw RowError{"layup: " + m->name + " is in " + std::string(unit_system_text(m->units)) +
-                     ", " + named.front()->name + " in " +
-                     std::string(unit_system_text(named.front()->units)) +
-                     "; one unit system a row (convert one in a library of your own)"};
-    }
-    named.push_back(m);
-  }
-  for (LayupPly& ply : layup.plies) {
-    if (ply.material < 0) ply.material = first_named - ply.material - 1;
+  if (std::string fault =
+          resolve_named_materials(layup, materials.count, materials.library, units, named);
+      !fault.empty()) {
+    throw RowError{"layup: " + fault};
   }
   put_layup(layup.plies, p);
 }
@@ -163,31 +152,18 @@ void read_layup(const RowReader<Fields>& row, const MaterialSet& materials, Lami
 // its own criterion parameters: the row's parameter columns override them,
 // for every material of the row.
 template <class Fields>
-void put_named_materials(const RowReader<Fields>& row, const NamedMaterials& named,
-                         const LoadCase& load_case, LaminateProblem& p) {
-  if (named.empty()) return;
-  const int first = p.material_count + 1;
-  p.parameters_per_material = true;
-  for (int m = 1; m < first; ++m) p.material_parameters(m) = load_case.criterion_parameters;
-  for (size_t i = 0; i < named.size(); ++i) {
-    const NamedMaterial& n = *named[i];
-    const int slot = first + static_cast<int>(i);
-    CriterionParameters c = n.criterion_parameters();
-    for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
-      const auto column = static_cast<Input>(static_cast<int>(Input::eps1t) + k);
-      if (row.number(column, CRITERION_PARAMETER_NAMES[k])) {
-        criterion_parameter(c, k) = criterion_parameter(load_case.criterion_parameters, k);
-      }
-    }
-    if (const auto missing = n.missing_for_analysis()) {
-      throw RowError{"layup: " + n.name + " has no " + std::string(material_field_name(*missing)) +
-                     " in its library; add one in a library of your own (--materials)"};
-    }
-    p.materials(slot) = n.material();
-    p.strengths(slot) = n.strength();
-    p.material_parameters(slot) = c;
+void put_row_named_materials(const RowReader<Fields>& row, const LaminateMaterials& named,
+                             const LoadCase& load_case, LaminateProblem& p) {
+  if (named.named.empty()) return;
+  bool overrides[CRITERION_PARAMETER_COUNT] = {};
+  for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+    const auto column = static_cast<Input>(static_cast<int>(Input::eps1t) + k);
+    overrides[k] = row.number(column, CRITERION_PARAMETER_NAMES[k]).has_value();
   }
-  p.material_count = first - 1 + static_cast<int>(named.size());
+  if (std::string fault = put_named_materials(named, load_case.criterion_parameters, overrides, p);
+      !fault.empty()) {
+    throw RowError{"layup: " + fault + " (--materials)"};
+  }
 }
 
 // The criterion, loads, temperatures and moisture of a row.
@@ -225,12 +201,12 @@ void read_row(const RowReader<Fields>& row, const MaterialSet& materials, Lamina
   put_materials(materials, p);
   p.parameters_per_material = false;
   p.symmetric = 'N';
-  NamedMaterials named;
+  LaminateMaterials named;
   read_layup(row, materials, p, named);
   const LoadCase load_case = read_case(row);
   p.criterion = load_case.criterion;
   p.criterion_parameters = load_case.criterion_parameters;
-  put_named_materials(row, named, load_case, p);
+  put_row_named_materials(row, named, load_case, p);
   p.unit_loads = load_case.loads;
   p.stress_free_temperature = load_case.stress_free_temperature;
   p.service_temperature = load_case.service_temperature;

@@ -41,7 +41,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(Input::count)> kInput
     CRITERION_PARAMETER_NAMES[6],
     CRITERION_PARAMETER_NAMES[7],
     CRITERION_PARAMETER_NAMES[8],
-    "material"};
+    "material",
+    "units"};
 static_assert(static_cast<int>(Input::tsai_wu_f12) - static_cast<int>(Input::eps1t) + 1 ==
               CRITERION_PARAMETER_COUNT);
 

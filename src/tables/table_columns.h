@@ -45,6 +45,7 @@ enum class Input {
   p_minus,
   tsai_wu_f12,
   material,  // the material of the plies the layup's suffixes do not name
+  units,     // the unit system of the loads, to which named materials are converted
   count
 };
 

@@ -200,6 +200,14 @@ std::string to_json(const Form& form) {
   return j.take();
 }
 
+std::string to_json(const std::vector<std::string>& names) {
+  Json j;
+  j.open('[');
+  for (const std::string& name : names) j.value(name);
+  j.close(']');
+  return j.take();
+}
+
 std::string to_json(const FileSaving& saving) {
   Json j;
   j.open('{').key("ok").value(saving.ok).key("message").value(saving.message);

@@ -67,6 +67,24 @@ EMSCRIPTEN_KEEPALIVE const char* quarven_file_kind(const char* file_name) {
   return quarven::web::data_file_name(quarven::web::data_file_kind(file_name)).data();
 }
 
+// The names of the shipped library's materials, as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* quarven_shipped_materials() {
+  try {
+    return answer(quarven::web::to_json(quarven::web::shipped_material_names()));
+  } catch (const std::exception& error) {
+    return failed(error.what());
+  }
+}
+
+// A shipped material's values as the fields of the form's material M.
+EMSCRIPTEN_KEEPALIVE const char* quarven_shipped_material(const char* name, int material) {
+  try {
+    return answer(quarven::web::to_json(quarven::web::shipped_material_fields(name, material)));
+  } catch (const std::exception& error) {
+    return failed(error.what());
+  }
+}
+
 // The form as the page opens.
 EMSCRIPTEN_KEEPALIVE const char* quarven_opening_form() {
   try {

@@ -174,6 +174,17 @@ struct FileOpening {
 };
 FileOpening open_data_file(DataFile kind, std::string_view bytes, const Form& form);
 
+// The shipped library of published materials, compiled into the page: the
+// names in the order of the file.
+std::vector<std::string> shipped_material_names();
+
+// A shipped material's values as the fields of material M of the form
+// (1..5): its nine properties and five strengths, a value its source does
+// not give left empty. The message names its unit system and what it
+// leaves empty ("E-glass-LY556 in MPa mm; no ply thickness in its source:
+// type yours"); not ok for an unknown name or material number.
+FileOpening shipped_material_fields(std::string_view name, int material);
+
 // A data file's bytes, exactly as the console program writes it, from the
 // form's fields; or why they cannot be written yet.
 struct FileSaving {
@@ -193,5 +204,6 @@ std::string to_json(const Analysis& analysis);
 std::string to_json(const FileOpening& opening);
 std::string to_json(const FileSaving& saving);
 std::string to_json(const Form& form);
+std::string to_json(const std::vector<std::string>& names);
 
 }  // namespace quarven::web

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,14 @@ TEST(Design, RefusesUnusableOptionsAndCasesInOneLine) {
        "quarven-design: double-double laminates have a multiple of 4 plies: 5-7 holds none\n"},
       {{"bad.csv"}, "quarven-design: bad.csv: row 2: Nxx: not a number\n"},
       {{"--material", "2"}, "quarven-design: material 2 is not one of the 1 materials\n"},
+      // A library beside no name, or beside a number, would be read for nothing.
+      {{"--materials", "lib.csv"},
+       "quarven-design: --materials lib.csv: no --material; a library is read only for a "
+       "material's name (--material NAME, or names in the laminates of --family list)\n"},
+      {{"--materials", "lib.csv", "--material", "1"},
+       "quarven-design: --materials lib.csv: --material 1 is a number of PROPERTY; a library "
+       "is read only for a material's name (--material NAME, or names in the laminates of "
+       "--family list)\n"},
   };
   for (const Refusal& r : refusals) {
     std::vector<std::string> args = r.args;
@@ -681,6 +690,75 @@ TEST(Design, PPlusAboveSOverYtIsRefusedWithItsRow) {
   EXPECT_EQ(own.errors,
             "quarven-design: cases.csv: row 2: p_plus: above S/Yt of material 1 (mode A would "
             "fail below Yt)\n");
+}
+
+// A list of laminates of library materials by name: with densities each
+// row's areal mass, and where the materials differ the lightest is the one
+// of least mass: here the thicker carbon, not the thinner but denser glass
+// nor the hybrid between them. What cannot be weighed or searched is said.
+TEST(Design, ListsOfNamedMaterialsAreWeighedByTheirAreaMass) {
+  TempFolder folder;  // no console files: every ply named
+  folder.write_file(
+      "lib.csv",
+      "name,units,E1,E2,G12,nu12,ply_thickness,density,Xt,Xc,Yt,Yc,S,p_plus,p_minus\n"
+      "Carbon,MPa mm,181000,10300,7170,0.28,0.15,1550,1500,1500,40,246,68,,\n"
+      "Glass,MPa mm,53480,17700,5830,0.278,0.1,2500,1140,570,35,114,72,0.3,0.25\n"
+      "Foam,MPa mm,100,100,40,0.3,1,,1,1,1,1,1,,\n"
+      "Inch,psi in,18.5e6,1.89e6,0.93e6,0.3,0.005,0.057,148000,148000,54810,54810,13950,,\n");
+  folder.write_file("layups.csv", "layup\n[0/90]s:Glass\n[0:Carbon/90:Glass]s\n[0/90]s:Carbon\n");
+  folder.write_file("cases.csv", "name,Nxx,Nyy\na,20,4\n");
+  const std::vector<std::string> list = {"cases.csv",  "--family",    "list",   "--layups",
+                                         "layups.csv", "--materials", "lib.csv"};
+  const RunResult run = run_design(folder, list);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<std::string> rows = split_records(run.output);
+  ASSERT_EQ(rows.size(), 4u) << run.output;
+  EXPECT_TRUE(
+      rows[0].ends_with(",thickness,load_factor,critical_case,critical_ply,"
+                        "failure_mode,meets,status,areal_mass"))
+      << rows[0];
+  // Each mass the sum of its plies' thickness times density: 4 x 0.1 mm at
+  // 2500 kg/m^3, 2 x 0.15 mm at 1550 and 2 x 0.1 mm at 2500.
+  std::map<std::string, std::string> mass;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = fields(rows[i]);
+    mass[cells[2]] = cells.back();
+    EXPECT_EQ(cells[8], "yes") << rows[i];
+  }
+  EXPECT_EQ(mass["[0/90]s:Glass"], "1");
+  EXPECT_EQ(mass["[0:Carbon/90:Glass]s"], "0.96500003");
+  EXPECT_EQ(mass["[0/90]s:Carbon"], "0.93000007");
+  EXPECT_EQ(run.errors,
+            "quarven-design: lightest laminate that meets the required factor: [0/90]s:Carbon "
+            "(4 plies, thickness 0.6, areal mass 0.93000007), load factor 10.946293, critical "
+            "case a\n");
+
+  struct Refusal {
+    std::string layups, cases, message;
+  };
+  const Refusal refusals[] = {
+      {"[0/90]s:Carbon\n[0/90:Foam]s:Carbon\n", "name,Nxx\na,1\n",
+       "quarven-design: areal_mass: Foam has no density; the laminates with its plies have none "
+       "and are not weighed\n"},
+      {"[0/90]s:Carbon\n[0/90]s:Inch\n", "name,Nxx\na,1\n",
+       "quarven-design: layups.csv: line 2: Inch is in psi in, Carbon in MPa mm; the cases' "
+       "loads are in one unit system\n"},
+      {"[0/90]s:Carbon\n[0/90]s:Glass\n", "name,Nxx,criterion\na,1,puck\n",
+       "quarven-design: cases.csv: row 1: p_plus: the materials Carbon, Glass have their own, "
+       "and the search takes one for every ply: give it in the column\n"},
+      {"[0/90]s:Carbon\n[0/90]s\n", "name,Nxx\na,1\n",
+       "quarven-design: layups.csv: line 2: material 1, but PROPERTY (not found) has 0\n"},
+  };
+  for (const Refusal& r : refusals) {
+    folder.write_file("layups.csv", r.layups);
+    folder.write_file("cases.csv", r.cases);
+    const RunResult refused = run_design(folder, list);
+    EXPECT_EQ(refused.errors.substr(0, r.message.size()), r.message);
+  }
+  // A case that gives the parameters is searched, every ply taking them.
+  folder.write_file("cases.csv", "name,Nxx,criterion,p_plus,p_minus\na,1,puck,0.3,0.25\n");
+  folder.write_file("layups.csv", "[0/90]s:Carbon\n[0/90]s:Glass\n");
+  EXPECT_EQ(run_design(folder, list).exit_status, 0);
 }
 
 }  // namespace

@@ -54,3 +54,79 @@ def test_names_in_a_tables_layup_and_material_columns(tmp_path):
     assert list(results["load_factor"][:2]) == [pytest.approx(247.4617), pytest.approx(100.76871)]
     assert results["status"][2] == "ok"
     assert results["status"][3].startswith("error: layup: no material 'Nothing' in")
+
+
+GLASS_AND_PSI = ("name,units,E1,E2,G12,nu12,ply_thickness,Xt,Xc,Yt,Yc,S,p_plus,p_minus\n"
+                 "Glass,MPa mm,53480,17700,5830,0.278,0.2,1140,570,35,114,72,0.3,0.25\n"
+                 "Carbon-psi,psi in,18.5e6,1.89e6,0.93e6,0.3,0.005,148000,148000,54810,54810,"
+                 "13950,,\n")
+
+
+def test_names_in_a_laminate_code_as_a_table_takes_them(tmp_path):
+    path = tmp_path / "lib.csv"
+    path.write_text(GLASS_AND_PSI)
+    materials = quarven.read_materials(str(EXAMPLES / "PROPERTY"))
+    table = quarven.analyse_table(
+        {"layup": ["[0/45:Glass/-45:Glass/90]s", "[0/45:Glass/-45:Glass/90]s", "[0/90]s"],
+         "criterion": ["puck"] * 3, "Nxx": [1] * 3, "Nxy": [0.5] * 3,
+         "p_plus": [None, 0.2, None], "material": ["", "", "Glass"]},
+        materials, library=str(path))
+    hybrid = quarven.Laminate("[0/45:Glass/-45:Glass/90]s", materials, library=str(path))
+    assert hybrid.material_names == ["Glass"]
+    assert [m for m, _ in hybrid.plies] == [1, 2, 2, 1, 1, 2, 2, 1]
+    assert len(hybrid.materials) == 2
+    assert hybrid.materials[1].E11 == pytest.approx(53480)
+    loads = [1, 0, 0.5, 0, 0, 0]
+    # Each ply its own material's Puck parameters; a keyword overrides them
+    # for every material, as a table's column does: bit for bit the table's.
+    own = quarven.first_ply_failure(hybrid, loads, criterion="puck")
+    given = quarven.first_ply_failure(hybrid, loads, criterion="puck", p_plus=0.2)
+    assert own.load_factor == table["load_factor"][0]
+    assert given.load_factor == table["load_factor"][1]
+    # Every ply named: no numbered materials needed.
+    glass = quarven.Laminate("[0/90]s:Glass", library=str(path))
+    assert glass.material_names == ["Glass"] and len(glass.materials) == 1
+    assert (quarven.first_ply_failure(glass, loads, criterion="puck").load_factor
+            == table["load_factor"][2])
+    # A shipped material without a library file.
+    assert quarven.Laminate("[0/90]s:T300-5208").material_names == ["T300-5208"]
+
+
+def test_names_of_two_unit_systems_need_the_loads_units(tmp_path):
+    path = tmp_path / "lib.csv"
+    path.write_text(GLASS_AND_PSI)
+    code = "[0/90:Glass]s:Carbon-psi"
+    with pytest.raises(ValueError, match=r"^layup: Carbon-psi is in psi in, Glass in MPa mm; "
+                                         r"one unit system a laminate unless"):
+        quarven.Laminate(code, library=str(path))
+    psi = quarven.Laminate(code, library=str(path), units="psi in")
+    mpa = quarven.Laminate(code, library=str(path), units="MPa mm")
+    # The names in the order the code gives them.
+    assert psi.material_names == ["Glass", "Carbon-psi"]
+    # The glass converted to psi and inches: its thickness 0.2 mm in inches.
+    assert psi.materials[0].thickness == pytest.approx(0.2 / 25.4, rel=1e-7)
+    assert psi.materials[1].E11 == pytest.approx(18.5e6)
+    assert mpa.materials[1].thickness == pytest.approx(0.005 * 25.4, rel=1e-7)
+    assert mpa.materials[0].E11 == pytest.approx(53480)
+    # The same laminate in either system: the same factor within the
+    # conversion's rounding, the loads converted as lbf/in to N/mm.
+    n_per_mm = 4.4482216152605 / 25.4
+    a = quarven.first_ply_failure(psi, [1, 0, 0.5, 0, 0, 0], criterion="max-stress")
+    b = quarven.first_ply_failure(mpa, [n_per_mm, 0, 0.5 * n_per_mm, 0, 0, 0],
+                                  criterion="max-stress")
+    assert b.load_factor == pytest.approx(a.load_factor, rel=1e-5)
+    # A table's units column converts as the keyword does, bit for bit.
+    table = quarven.analyse_table(
+        {"layup": [code, code], "units": ["psi in", ""], "criterion": ["max-stress"] * 2,
+         "Nxx": [1, 1], "Nxy": [0.5, 0.5]},
+        quarven.read_materials(str(EXAMPLES / "PROPERTY")), library=str(path))
+    assert table["load_factor"][0] == a.load_factor
+    assert table["status"][1].startswith("error: layup: Carbon-psi is in psi in, Glass in MPa mm")
+    with pytest.raises(ValueError, match=r"^units: 'N mm' is neither MPa mm nor psi in$"):
+        quarven.Laminate(code, library=str(path), units="N mm")
+    with pytest.raises(ValueError, match=r"^library, units: only for the names"):
+        quarven.Laminate([(1, 0)], quarven.read_materials(str(EXAMPLES / "PROPERTY")),
+                         library=str(path))
+    with pytest.raises(ValueError, match=r"^layup: material 1 without materials: give them, "
+                                         r"or a library's name for every ply$"):
+        quarven.Laminate("[0/90:Glass]s", library=str(path))

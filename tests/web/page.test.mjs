@@ -575,6 +575,44 @@ describe('the page opened from disk', () => {
     noBrowserErrors();
   });
 
+  test('a published material fills a column of the tables, as quarven-batch takes it by name', async () => {
+    const page = await openPage();
+    const options = await page.$$eval('#shipped option', list => list.map(o => o.value));
+    assert.ok(options.includes('T300-5208') && options.includes('E-glass-LY556'), options.join(' '));
+    const take = async (name, into) => {
+      await page.selectOption('#shipped-into', into);
+      await page.selectOption('#shipped', name);
+      return settled(page);
+    };
+    // Into material 1 of the example: its laminate under the example's
+    // loads gives quarven-batch's factor for the same material by name.
+    assert.equal(await take('T300-5208', '1'), 'current');
+    assert.equal(await page.inputValue('#e11_1'), '181000');
+    assert.equal(await page.inputValue('#beta22_1'), '0');
+    assert.equal(await page.textContent('#message-PROPERTY'), 'Material 1: T300-5208 in MPa mm (loads in N/mm).');
+    const factor = await page.$eval('#load-factor', node => node.dataset.exact);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quarven-batch-'));
+    try {
+      for (const name of ['PROPERTY', 'FSTRS.DAT']) fs.copyFileSync(path.join(examples, name), path.join(folder, name));
+      fs.writeFileSync(path.join(folder, 'table.csv'),
+                       'layup,criterion,Nxx,stress_free_temperature,service_temperature,moisture\n' +
+                       '[0/±45/90]s:T300-5208,tsai-wu,1,120,21,0.5\n');
+      const run = spawnSync(batch, ['table.csv'], { cwd: folder, timeout: 20000 });
+      const [header, row] = run.stdout.toString().trim().split(/\r?\n/).map(line => line.split(','));
+      assert.equal(factor, row[header.indexOf('load_factor')]);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    // Into material 3: the table grows; what the source leaves out is empty and said.
+    await take('E-glass-MY750', '3');
+    assert.equal(await page.inputValue('#materials'), '3');
+    assert.equal(await page.inputValue('#e11_3'), '45600');
+    assert.equal(await page.inputValue('#thickness_3'), '');
+    assert.match(await page.textContent('#message-PROPERTY'), /its source gives no ply_thickness: type yours/);
+    await page.close();
+    noBrowserErrors();
+  });
+
   test('usable with the keyboard alone and legible at 800 pixels', async () => {
     const page = await openPage(800);
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
