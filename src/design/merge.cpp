@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "analysis/outcome.h"
 #include "design/inputs.h"
 #include "design/results.h"
+#include "layup/layup_code.h"
 #include "records/design_columns.h"
 #include "records/number_text.h"
 
@@ -25,6 +27,34 @@ float row_key(const std::vector<std::string>& row, size_t factor, size_t status,
                          ? Outcome::fails_without_load
                          : Outcome::no_failure,
                      value);
+}
+
+// The header of a search's results: with or without a plate, of a
+// double-double family or not, weighed (areal_mass last) or not.
+bool is_results_header(std::vector<std::string> names) {
+  if (!names.empty() && names.back() == "areal_mass") names.pop_back();
+  for (const bool dd : {false, true}) {
+    for (const bool plate : {false, true}) {
+      if (names == design_header(dd, plate)) return true;
+    }
+  }
+  return false;
+}
+
+// The materials the plies of the rows' laminates take, numbered or named.
+std::set<std::string> materials_of(const std::vector<std::vector<std::string>>& rows,
+                                   size_t layup) {
+  std::set<std::string> used;
+  for (const auto& row : rows) {
+    Layup l;
+    LayupError fault;
+    if (!parse_named_layup_code(row[layup], l, fault)) continue;
+    for (const LayupPly& ply : l.plies) {
+      used.insert(ply.material < 0 ? ":" + l.material_names[static_cast<size_t>(-1 - ply.material)]
+                                   : std::to_string(ply.material));
+    }
+  }
+  return used;
 }
 
 }  // namespace
@@ -50,8 +80,7 @@ int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& e
     dialect = reader.dialect();
     if (names.empty()) {
       names = record.fields;
-      if (names != design_header(false) && names != design_header(true) &&
-          names != design_header(false, true) && names != design_header(true, true)) {
+      if (!is_results_header(names)) {
         err << kName << input << ": not a results table of quarven-design\n";
         return 2;
       }
@@ -77,6 +106,15 @@ int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& e
   std::string text;
   append_csv_record(text, names, used);
   std::vector<std::vector<std::string>> kept;
+  // Weighed laminates of more than one material are the lighter for less
+  // mass, as in the search that wrote them.
+  bool by_mass = false;
+  if (names.back() == "areal_mass") {
+    std::vector<std::vector<std::string>> all;
+    for (const auto& entry : by_plies)
+      all.insert(all.end(), entry.second.begin(), entry.second.end());
+    by_mass = materials_of(all, layup).size() > 1;
+  }
   for (auto& [plies, rows] : by_plies) {
     std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
       return search::ranks_before(row_key(a, factor, status, used), a[layup],
@@ -93,7 +131,7 @@ int merge(const Options& o, std::istream& in, std::ostream& out, std::ostream& e
     }
   }
   if (!write_results(o, text, out, err)) return 2;
-  return closing_line(names, kept, used, err);
+  return closing_line(names, kept, used, err, by_mass);
 }
 
 }  // namespace quarven::design

@@ -662,6 +662,13 @@ TEST(Design, ALibraryMaterialByNameAsItsNumbersInTheConsoleFiles) {
   ASSERT_EQ(records.size(), 2u) << dense.errors;
   EXPECT_TRUE(records[0].ends_with(",status,areal_mass")) << records[0];
   EXPECT_TRUE(records[1].ends_with(",ok,1.6")) << records[1];
+  // A weighed table of one material merges as it was written: the
+  // thinnest is the lightest.
+  named.write_file("results.csv", dense.output);
+  const RunResult merged = run_design(named, {"--merge", "results.csv"});
+  EXPECT_EQ(merged.exit_status, 0) << merged.errors;
+  EXPECT_EQ(merged.output, dense.output);
+  EXPECT_EQ(merged.errors, dense.errors);
   const RunResult missing = run_design(named, {"cases.csv", "--material", "Nothing"});
   EXPECT_EQ(missing.exit_status, 2);
   EXPECT_EQ(missing.errors.substr(0, 49), "quarven-design: --material: no material 'Nothing'");
@@ -732,6 +739,13 @@ TEST(Design, ListsOfNamedMaterialsAreWeighedByTheirAreaMass) {
             "quarven-design: lightest laminate that meets the required factor: [0/90]s:Carbon "
             "(4 plies, thickness 0.6, areal mass 0.93000007), load factor 10.946293, critical "
             "case a\n");
+  // Merged, the weighed table is weighed again: the same rows, the same
+  // lightest laminate by its mass.
+  folder.write_file("results.csv", run.output);
+  const RunResult merged = run_design(folder, {"--merge", "--top", "3", "results.csv"});
+  EXPECT_EQ(merged.exit_status, 0) << merged.errors;
+  EXPECT_EQ(merged.output, run.output);
+  EXPECT_EQ(merged.errors, run.errors);
 
   struct Refusal {
     std::string layups, cases, message;
