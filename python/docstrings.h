@@ -38,7 +38,11 @@ G12        in-plane shear modulus (stress units)
 alpha11, alpha22   thermal expansion along and across the fibres, per degree
 beta11, beta22     moisture expansion along and across the fibres, per percent moisture
 thickness  thickness of one ply (length units, e.g. mm)
-strengths  a quarven.Strengths, needed by the failure analyses)";
+strengths  a quarven.Strengths, needed by the failure analyses
+
+criterion_parameters is None for a material made here (the analyses use
+their common parameters); for a library's material (quarven.material), a
+dict of its own by keyword name.)";
 
 inline constexpr const char* kMaterials = R"(Materials(materials)
 
@@ -52,9 +56,14 @@ inline constexpr const char* kNamedMaterial =
 A material of a material library by its name ("IM7-8552"): looked up in the
 library file when given, then in the library shipped with the program.
 ValueError when neither has it, or when it lacks the ply thickness or a
-strength an analysis needs. Its criterion parameters (Puck's p_plus,
-p_minus, the strain allowables ...) are not part of a Material: read them
-with read_library and pass them to the analysis.)";
+strength an analysis needs. It carries the library's criterion parameters
+(Puck's p_plus and p_minus, the strain allowables, ST, F12*; the defaults
+where the library gives none), shown by its criterion_parameters: every
+analysis of a laminate built from it uses them where it is given none, as
+quarven-batch does for a name in a laminate code. A parameter given to the
+analysis overrides them, for every material. analyse_table refuses such a
+material whose parameters are not the defaults (name it in the layup or
+material column instead); write_materials warns that they are left out.)";
 
 inline constexpr const char* kReadLibrary =
     R"(read_library(path) -> dict
@@ -153,6 +162,9 @@ p_plus, p_minus          Puck: the inclination parameters (default 0.35 and 0.30
 tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12* < 1
                          (default -0.5)
 
+A library's material (a name in the laminate code, or quarven.material) keeps
+its own parameters where none is given; one given applies to every material.
+
 Bad input raises ValueError with the message quarven-batch gives.)";
 
 inline constexpr const char* kEnvelope =
@@ -187,7 +199,9 @@ eps1t, eps1c, eps2t, eps2c, gamma12
 transverse_shear_strength  Hashin: ST; None for half the transverse compressive strength
 p_plus, p_minus          Puck: the inclination parameters (default 0.35 and 0.30)
 tsai_wu_f12              Tsai-Wu: the normalised interaction term F12*, -1 < F12* < 1
-                         (default -0.5))";
+                         (default -0.5)
+
+A library's material keeps its own parameters where none is given.)";
 
 inline constexpr const char* kAnalyseTable =
     R"(analyse_table(table, materials, threads=None, envelopes=None, csv_format=None,
@@ -210,6 +224,7 @@ table      a mapping of column name to a sequence of values (a dict of lists or
            keeps a CSV's numbers as texts, each then read straight to single
            precision).
 materials  as read_materials returns them, or a list of quarven.Material
+           (not a library's with parameters of its own: name it instead)
 envelopes  the folder of the envelope rows' files (default: the working folder)
 csv_format for a CSV file: "comma" (decimal points) or "semicolon" (decimal
            commas, as spreadsheets in many languages save); by default a

@@ -92,10 +92,18 @@ PyLaminate make_laminate(py::handle plies, py::handle materials_value,
         !fault.empty()) {
       throw py::value_error("layup: " + fault);
     }
+    // The numbered library materials keep their own parameters beside the
+    // named ones, which put_named_materials gave the common defaults.
+    for (int m = 1; m <= laminate.materials.set.count; ++m) {
+      if (const auto& kept = laminate.materials.parameters[static_cast<size_t>(m - 1)]) {
+        p->material_parameters(m) = *kept;
+      }
+    }
     // The laminate's materials are the numbered ones, then the named.
     for (int m = laminate.materials.set.count + 1; m <= p->material_count; ++m) {
       laminate.materials.set.materials(m) = p->materials(m);
       laminate.materials.set.strengths(m) = p->strengths(m);
+      laminate.materials.parameters[static_cast<size_t>(m - 1)] = p->material_parameters(m);
     }
     laminate.materials.set.count = p->material_count;
     for (const NamedMaterial& m : named.named) laminate.material_names.push_back(m.name);

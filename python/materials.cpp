@@ -10,6 +10,26 @@
 
 namespace quarven::python {
 
+PyMaterial PyMaterials::at(int m) const {
+  PyMaterial out;
+  out.value = set.materials(m);
+  if (strengths) out.strengths = set.strengths(m);
+  out.parameters = parameters[static_cast<size_t>(m - 1)];
+  return out;
+}
+
+int PyMaterials::with_own_parameters() const {
+  const CriterionParameters common;
+  for (int m = 1; m <= set.count; ++m) {
+    const auto& own = parameters[static_cast<size_t>(m - 1)];
+    if (!own) continue;
+    for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+      if (criterion_parameter(*own, k) != criterion_parameter(common, k)) return m;
+    }
+  }
+  return 0;
+}
+
 PyMaterials materials_argument(py::handle value) {
   if (py::isinstance<PyMaterials>(value)) return value.cast<PyMaterials>();
   PyMaterials out;
@@ -29,6 +49,7 @@ PyMaterials materials_argument(py::handle value) {
     }
     const auto& material = item.cast<const PyMaterial&>();
     out.set.materials(m) = material.value;
+    out.parameters[static_cast<size_t>(m - 1)] = material.parameters;
     if (material.strengths) {
       out.set.strengths(m) = *material.strengths;
     } else {
@@ -75,6 +96,7 @@ PyMaterial named_material(const std::string& name, std::optional<std::string> li
   PyMaterial out;
   out.value = m->material();
   out.strengths = m->strength();
+  out.parameters = m->criterion_parameters();
   return out;
 }
 
@@ -105,12 +127,27 @@ PyMaterials read_materials(const std::string& property, std::optional<std::strin
 std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials) {
   auto p = std::make_unique<LaminateProblem>();
   put_materials(materials.set, *p);
+  // Library materials keep their own parameters, the others take the
+  // common defaults, as a laminate code's names do.
+  for (int m = 1; m <= materials.set.count; ++m) {
+    if (const auto& own = materials.parameters[static_cast<size_t>(m - 1)]) {
+      p->parameters_per_material = true;
+      p->material_parameters(m) = *own;
+    }
+  }
   return p;
 }
 
 void write_materials(py::handle value, const std::string& property,
                      std::optional<std::string> strengths) {
   const PyMaterials materials = materials_argument(value);
+  // The console's files hold no criterion parameters: say that they are left out.
+  if (const int m = materials.with_own_parameters()) {
+    const std::string warning = "write_materials: material " + std::to_string(m) +
+                                "'s own criterion parameters are left out: the materials "
+                                "files hold none";
+    if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
+  }
   const auto p = materials_record(materials);
   write_file(property, property_content(*p));
   if (strengths) write_file(*strengths, strengths_content(*p));

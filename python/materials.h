@@ -4,10 +4,12 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "problem/criterion_parameters.h"
 #include "problem/problem.h"
 #include "tables/row_analysis.h"
 
@@ -22,12 +24,25 @@ struct PyStrengths {
 struct PyMaterial {
   Material value;
   std::optional<MaterialStrength> strengths;
+  // A library material's own criterion parameters (its library's Puck
+  // inclinations, strain allowables ...); none for a material typed in,
+  // which takes the common ones.
+  std::optional<CriterionParameters> parameters;
 };
 
 // The materials of an analysis, in the order of the PROPERTY file.
 struct PyMaterials {
   tables::MaterialSet set;
   bool strengths = true;  // every material has its strengths
+  // Each material's own criterion parameters, by number from 0: those of
+  // the library materials.
+  std::array<std::optional<CriterionParameters>, MAX_MATERIALS> parameters{};
+
+  // Material m (1-based) as a quarven.Material.
+  PyMaterial at(int m) const;
+  // The first material (1-based) whose own parameters differ from the
+  // common defaults, or 0.
+  int with_own_parameters() const;
 };
 
 // A quarven.Materials, or a list of 1 to 5 quarven.Material.
@@ -48,8 +63,9 @@ PyMaterial named_material(const std::string& name, std::optional<std::string> li
 // "source"}, every property as the file gives it.
 py::dict read_library(const std::string& path);
 
-// A record holding only the materials: the start of a laminate's record and
-// what the data-file writers need.
+// A record holding only the materials, each library material with its own
+// criterion parameters: the start of a laminate's record and what the
+// data-file writers need.
 std::unique_ptr<LaminateProblem> materials_record(const PyMaterials& materials);
 
 }  // namespace quarven::python

@@ -101,6 +101,16 @@ void define_module(py::module_& m) {
                                if (!x.strengths) return py::none();
                                return py::cast(PyStrengths{*x.strengths});
                              })
+      .def_property_readonly("criterion_parameters",
+                             [](const PyMaterial& x) -> py::object {
+                               if (!x.parameters) return py::none();
+                               py::dict out;
+                               for (int k = 0; k < CRITERION_PARAMETER_COUNT; ++k) {
+                                 out[CRITERION_PARAMETER_NAMES[k]] =
+                                     criterion_parameter(*x.parameters, k);
+                               }
+                               return out;
+                             })
       .def("__repr__", [](const PyMaterial& x) {
         const Material& v = x.value;
         return py::str("Material({}, {}, {}, {}, {}, {}, {}, {}, {})")
@@ -115,10 +125,7 @@ void define_module(py::module_& m) {
            [](const PyMaterials& x, int i) {
              if (i < 0) i += x.set.count;
              if (i < 0 || i >= x.set.count) throw py::index_error("material index out of range");
-             PyMaterial out;
-             out.value = x.set.materials(i + 1);
-             if (x.strengths) out.strengths = x.set.strengths(i + 1);
-             return out;
+             return x.at(i + 1);
            })
       .def_property_readonly("source", [](const PyMaterials& x) { return x.set.property_name; });
 

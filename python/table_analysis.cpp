@@ -242,6 +242,13 @@ py::dict analyse_table(py::handle table, py::handle materials_value, py::handle 
                        std::optional<std::string> envelopes, std::optional<std::string> csv_format,
                        std::optional<std::string> library) {
   PyMaterials materials = materials_argument(materials_value);
+  // A table's numbered materials share the row's parameters, as PROPERTY's do.
+  if (const int m = materials.with_own_parameters()) {
+    throw py::value_error("materials: material " + std::to_string(m) +
+                          " has its library's own criterion parameters, which a table's "
+                          "numbered materials cannot keep; name it in the layup or material "
+                          "column instead");
+  }
   // Names in the layup and material columns: the library's, then the shipped ones.
   MaterialLibrary own;
   if (library) {

@@ -70,6 +70,11 @@ class Material:
     def thickness(self) -> float: ...
     @property
     def strengths(self) -> Optional[Strengths]: ...
+    @property
+    def criterion_parameters(self) -> Optional[Dict[str, float]]:
+        """A library material's own criterion parameters by keyword name; None for one
+        made in code."""
+        ...
 
 class Materials:
     """The materials of a laminate, numbered from 1 (at most 5)."""

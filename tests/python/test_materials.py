@@ -4,7 +4,7 @@ import pytest
 
 import quarven
 
-from conftest import EXAMPLES
+from conftest import EXAMPLES, bits
 
 
 def test_a_shipped_material_analyses_as_its_numbers_in_the_console_files(tmp_path):
@@ -130,3 +130,76 @@ def test_names_of_two_unit_systems_need_the_loads_units(tmp_path):
     with pytest.raises(ValueError, match=r"^layup: material 1 without materials: give them, "
                                          r"or a library's name for every ply$"):
         quarven.Laminate("[0/90:Glass]s", library=str(path))
+
+
+# A glass with every criterion parameter of its own, none of them the defaults.
+GLASS_OWN = ("name,units,E1,E2,G12,nu12,ply_thickness,Xt,Xc,Yt,Yc,S,"
+             "eps1t,eps1c,eps2t,eps2c,gamma12,ST,p_plus,p_minus,F12star\n"
+             "Glass,MPa mm,53480,17700,5830,0.278,0.2,1140,570,35,114,72,"
+             "0.019,0.0095,0.0024,0.0072,0.016,41,0.27,0.22,-0.4\n")
+HYBRID = "[0/45:Glass/-45:Glass/90]s"
+LOADS = [-0.3, -1, 0.5, 0, 0, 0]  # glass plies fail across the fibres in compression
+
+
+def hybrids(tmp_path, example_materials):
+    """The same hybrid laminate twice: glass plies from quarven.material, and
+    from the glass's name in the code."""
+    path = tmp_path / "lib.csv"
+    path.write_text(GLASS_OWN)
+    glass = quarven.material("Glass", library=str(path))
+    built = quarven.Laminate("[0/45:2/-45:2/90]s", [example_materials[0], glass])
+    named = quarven.Laminate(HYBRID, example_materials, library=str(path))
+    return path, glass, built, named
+
+
+@pytest.mark.parametrize("criterion", ["puck", "max-strain", "hashin", "tsai-wu"])
+def test_a_library_material_analyses_with_its_own_parameters(tmp_path, example_materials,
+                                                             criterion):
+    path, glass, built, named = hybrids(tmp_path, example_materials)
+    table = quarven.analyse_table(
+        {"layup": [HYBRID], "criterion": [criterion], "Nxx": [LOADS[0]], "Nyy": [LOADS[1]],
+         "Nxy": [LOADS[2]]}, example_materials, library=str(path))
+    first = quarven.first_ply_failure(built, LOADS, criterion=criterion)
+    assert bits(first.load_factor) == bits(table["load_factor"][0])
+    assert first.critical_ply == table["critical_ply"][0]
+    # The glass without its parameters fails elsewhere: they were used.
+    plain = quarven.Material(*(getattr(glass, f) for f in (
+        "E11", "E22", "nu12", "G12", "alpha11", "alpha22", "beta11", "beta22", "thickness")),
+        strengths=glass.strengths)
+    assert plain.criterion_parameters is None
+    common = quarven.Laminate("[0/45:2/-45:2/90]s", [example_materials[0], plain])
+    assert quarven.first_ply_failure(common, LOADS, criterion=criterion).load_factor \
+        != first.load_factor
+    # The other analyses as the named laminate's.
+    last_a = quarven.last_ply_failure(built, LOADS, criterion=criterion)
+    last_b = quarven.last_ply_failure(named, LOADS, criterion=criterion)
+    assert list(map(bits, last_a.factors)) == list(map(bits, last_b.factors))
+    env_a = quarven.envelope(built, "Nxx", "Nxy", criterion=criterion).axis_factors
+    env_b = quarven.envelope(named, "Nxx", "Nxy", criterion=criterion).axis_factors
+    assert [bits(f) for f in env_a.values()] == [bits(f) for f in env_b.values()]
+    # A laminate's materials keep them, numbered or named.
+    for laminate in (built, named):
+        again = quarven.Laminate("[0/45:2/-45:2/90]s", laminate.materials)
+        assert (bits(quarven.first_ply_failure(again, LOADS, criterion=criterion).load_factor)
+                == bits(first.load_factor))
+
+
+def test_a_keyword_overrides_a_library_materials_own_parameter(tmp_path, example_materials):
+    path, glass, built, named = hybrids(tmp_path, example_materials)
+    assert glass.criterion_parameters == pytest.approx(
+        {"eps1t": 0.019, "eps1c": 0.0095, "eps2t": 0.0024, "eps2c": 0.0072, "gamma12": 0.016,
+         "transverse_shear_strength": 41, "p_plus": 0.27, "p_minus": 0.22,
+         "tsai_wu_f12": -0.4})
+    table = quarven.analyse_table(
+        {"layup": [HYBRID], "criterion": ["puck"], "Nxx": [LOADS[0]], "Nyy": [LOADS[1]],
+         "Nxy": [LOADS[2]], "p_minus": [0.35]}, example_materials, library=str(path))
+    given = quarven.first_ply_failure(built, LOADS, criterion="puck", p_minus=0.35)
+    assert bits(given.load_factor) == bits(table["load_factor"][0])
+    own = quarven.first_ply_failure(built, LOADS, criterion="puck")
+    assert given.load_factor != own.load_factor
+    # Where the parameters cannot go, the user is told.
+    with pytest.raises(ValueError, match=r"^materials: material 2 has its library's own "
+                                         r"criterion parameters"):
+        quarven.analyse_table({"layup": ["[0/90:2]s"]}, [example_materials[0], glass])
+    with pytest.warns(UserWarning, match=r"material 1's own criterion parameters are left out"):
+        quarven.write_materials([glass], str(tmp_path / "PROPERTY"))
