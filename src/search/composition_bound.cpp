@@ -1,10 +1,12 @@
 #include "search/composition_bound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "search/criterion_bound.h"
 #include "search/enclosure.h"
@@ -139,7 +141,7 @@ class CountsEnclosure {
 
 }  // namespace
 
-void CompositionBound::build(const Context& c) {
+void CompositionBound::build(const Context& c, int threads) {
   tables_.assign(static_cast<size_t>(MAX_PLIES + 1), {});
   const Family& f = c.family;
   if (!f.symmetric || (f.kind != FamilyKind::quad && f.kind != FamilyKind::blocks)) return;
@@ -164,6 +166,9 @@ void CompositionBound::build(const Context& c) {
   prepare_interfaces(m, f.max_plies);
 
   const size_t kinds = c.kinds.size();
+  // The ply counts whose tables are built, the smallest first while the
+  // room lasts.
+  std::vector<int> counts;
   size_t built = 0;
   for (int n = f.min_plies; n <= f.max_plies; ++n) {
     if (!counts_in_family(f, n)) continue;
@@ -180,50 +185,69 @@ void CompositionBound::build(const Context& c) {
     for (size_t k = 0; k < kinds && entries <= kMaxEntries; ++k) entries *= radix;
     if (entries > kMaxEntries || built + entries > kMaxEntriesInAll) break;
     built += entries;
-    Table& t = tables_[static_cast<size_t>(n)];
-    CountsEnclosure enclosure(m, n);
-    t.radix = radix;
-    t.upper.assign(entries, kMinusInfinity);
-
-    // The bound of each whole set of counts of the half.
-    Counts s;
-    s.count.assign(kinds, 0);
-    auto share = [&](auto& self, size_t k, int left) -> void {
-      if (k + 1 == kinds) {
-        s.count[k] = left;
-        size_t at = 0;
-        for (size_t i = kinds; i-- > 0;) at = at * radix + static_cast<size_t>(s.count[i]);
-        // Counts that break the share or balance rule make no laminate of
-        // the family.
-        if (plies_needed(c, s, n, 2) != 0) return;
-        t.upper[at] = enclosure.bound(s.count);
-        return;
-      }
-      for (int here = 0; here <= left; ++here) {
-        s.count[k] = here;
-        self(self, k + 1, left - here);
-      }
-    };
-    if (kinds > 0) share(share, 0, length);
-
-    // Beginnings: the largest bound over the counts that complete them. A
-    // beginning's completions have larger numbers, so a walk down the
-    // numbers meets them first.
-    std::vector<size_t> step(kinds, 1);
-    for (size_t k = 1; k < kinds; ++k) step[k] = step[k - 1] * radix;
-    for (size_t at = entries; at-- > 0;) {
-      size_t rest = at;
-      int sum = 0;
-      for (size_t k = 0; k < kinds; ++k) {
-        sum += static_cast<int>(rest % radix);
-        rest /= radix;
-      }
-      if (sum >= length) continue;
-      float best = kMinusInfinity;
-      for (size_t k = 0; k < kinds; ++k) best = std::max(best, t.upper[at + step[k]]);
-      t.upper[at] = best;
-    }
+    counts.push_back(n);
   }
+
+  // Each table on its own, on the threads of the search: the largest first.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t job; (job = next.fetch_add(1)) < counts.size();) {
+      const int n = counts[counts.size() - 1 - job];
+      const int length = chosen_length(f, n);
+      const size_t radix = static_cast<size_t>(length + 1);
+      size_t entries = 1;
+      for (size_t k = 0; k < kinds; ++k) entries *= radix;
+      Table& t = tables_[static_cast<size_t>(n)];
+      CountsEnclosure enclosure(m, n);
+      t.radix = radix;
+      t.upper.assign(entries, kMinusInfinity);
+
+      // The bound of each whole set of counts of the half.
+      Counts s;
+      s.count.assign(kinds, 0);
+      auto share = [&](auto& self, size_t k, int left) -> void {
+        if (k + 1 == kinds) {
+          s.count[k] = left;
+          size_t at = 0;
+          for (size_t i = kinds; i-- > 0;) at = at * radix + static_cast<size_t>(s.count[i]);
+          // Counts that break the share or balance rule make no laminate of
+          // the family.
+          if (plies_needed(c, s, n, 2) != 0) return;
+          t.upper[at] = enclosure.bound(s.count);
+          return;
+        }
+        for (int here = 0; here <= left; ++here) {
+          s.count[k] = here;
+          self(self, k + 1, left - here);
+        }
+      };
+      if (kinds > 0) share(share, 0, length);
+
+      // Beginnings: the largest bound over the counts that complete them. A
+      // beginning's completions have larger numbers, so a walk down the
+      // numbers meets them first.
+      std::vector<size_t> step(kinds, 1);
+      for (size_t k = 1; k < kinds; ++k) step[k] = step[k - 1] * radix;
+      for (size_t at = entries; at-- > 0;) {
+        size_t rest = at;
+        int sum = 0;
+        for (size_t k = 0; k < kinds; ++k) {
+          sum += static_cast<int>(rest % radix);
+          rest /= radix;
+        }
+        if (sum >= length) continue;
+        float best = kMinusInfinity;
+        for (size_t k = 0; k < kinds; ++k) best = std::max(best, t.upper[at + step[k]]);
+        t.upper[at] = best;
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int t = 1; t < std::min(threads, static_cast<int>(counts.size())); ++t) {
+    workers.emplace_back(work);
+  }
+  work();
+  for (std::thread& w : workers) w.join();
 }
 
 }  // namespace quarven::search

@@ -19,10 +19,10 @@ namespace quarven::search {
 
 class CompositionBound {
  public:
-  // Works out the bounds of every ply count of the family: nothing when its
-  // stacks are not mirrored, when every case has a moment, or for a count
-  // whose table would be too large.
-  void build(const Context& c);
+  // Works out the bounds of every ply count of the family, on `threads`
+  // threads: nothing when its stacks are not mirrored, when every case has
+  // a moment, or for a count whose table would be too large.
+  void build(const Context& c, int threads = 1);
 
   // An upper bound of the ranking key of every stack of n plies of the
   // family whose chosen half holds at least the counts s.count and whose
