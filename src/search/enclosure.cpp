@@ -281,7 +281,7 @@ AnalysisBox part_box(const Context& c, int n, const TermSums& base, const Bendin
 // The halving stops when the largest bound has not fallen by kProgress of
 // itself over kPatience halvings in a row.
 constexpr double kProgress = 1e-5;
-constexpr int kPatience = 6;
+constexpr int kPatience = 3;
 
 }  // namespace
 
