@@ -2,11 +2,12 @@
 // counts alone. A mirrored stack has no bending-stretching coupling, so under
 // a case without moments it does not curve, and the stress of each ply
 // depends on its kind and on the laminate's ply counts, not on where the ply
-// lies. The factor of such a case is then the same for every order of the
-// same plies, but for the rounding of the running sums, which the order
-// changes in the last bits. A laminate's factor is at most that of any one
-// case, so the smallest factor over the cases without moments of a set of
-// ply counts bounds every laminate made of them, whatever its other cases.
+// lies, but for the rounding of the running sums, which the order changes in
+// the last bits. An enclosure of the analysis over every order of a set of
+// counts and every rounding (search/enclosure.h) then bounds the factor of
+// every stack of those counts. A laminate's factor is at most that of any
+// one case, so the smallest bound over the cases without moments bounds
+// every laminate made of them, whatever its other cases.
 #pragma once
 
 #include <limits>
@@ -18,16 +19,10 @@ namespace quarven::search {
 
 class CompositionBound {
  public:
-  // The relative margin a set of counts' factor is raised by before it
-  // serves as a bound: many times what the order of the plies can change it
-  // by (two orders that differ by more than kAgreement are not used at all).
-  static constexpr double kMargin = 1e-3;
-  static constexpr double kAgreement = 1e-5;
-
-  // Works out the bounds of every ply count of the family: nothing when its
-  // stacks are not mirrored, when every case has a moment, or for a count
-  // whose table would be too large.
-  void build(const Context& c);
+  // Works out the bounds of every ply count of the family, on `threads`
+  // threads: nothing when its stacks are not mirrored, when every case has
+  // a moment, or for a count whose table would be too large.
+  void build(const Context& c, int threads = 1);
 
   // An upper bound of the ranking key of every stack of n plies of the
   // family whose chosen half holds at least the counts s.count and whose

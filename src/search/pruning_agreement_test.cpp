@@ -1,7 +1,8 @@
 // The search's bounds against the whole family: with the bounds on, every
 // reported laminate and its figures are those of the search that analyses
-// every laminate, bit for bit, in the ranking modes whose keys no counts
-// bound may cover (last-ply factors, buckling). And the last-ply key of a
+// every laminate, bit for bit: under the counts bound with each criterion,
+// and in the ranking modes whose keys no counts bound may cover (last-ply
+// factors, buckling). And the last-ply key of a
 // stack: its critical case on an equal key, and a case equal to the
 // threshold.
 #include <gtest/gtest.h>
@@ -120,6 +121,21 @@ TEST(PruningAgreement, BucklingCasesFindWhatTheWholeFamilyFinds) {
   for (const Mix& mix : mixes) {
     SCOPED_TRACE(mix.name);
     expect_pruning_changes_nothing(quad(4, 12), mix.cases, settings);
+  }
+}
+
+// A membrane case beside a bending one: the counts bound covers the first,
+// under each criterion, with the residual stresses of the cooling; the
+// balanced family's ±45 plies swapped give ties.
+TEST(PruningAgreement, CountsBoundUnderEachCriterionFindsWhatTheWholeFamilyFinds) {
+  Settings settings;
+  settings.top = 3;
+  for (const int criterion : {MAXIMUM_STRESS, TSAI_HILL, TSAI_WU, MAXIMUM_STRAIN, HASHIN, PUCK}) {
+    SCOPED_TRACE(criterion);
+    const std::vector<LoadCase> cases = {
+        load_case("compression and shear", {-2, 0.5f, 0.8f, 0, 0, 0}, criterion),
+        load_case("bending", {0, 0, 0, 0.3f, 0, 0}, TSAI_WU)};
+    expect_pruning_changes_nothing(quad(4, 12), cases, settings);
   }
 }
 

@@ -85,7 +85,7 @@ SearchResult run_search(const Family& family, const Materials& materials,
   CompositionBound bounds;
   BendingBound bending;
   if (!compositions) {
-    bounds.build(c);
+    bounds.build(c, std::max(1, settings.threads));
     if (settings.prune) bending.build(c);
     // The beginnings whose completions may do best go first within a ply
     // count: the threshold rises early, and the bound leaves out more.
