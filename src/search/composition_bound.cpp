@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "search/criterion_bound.h"
 #include "search/enclosure.h"
+#include "search/evaluator.h"
 
 namespace quarven::search {
 
@@ -26,6 +28,43 @@ constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 
 bool has_moments(const LoadCase& lc) {
   return lc.loads(4) != 0 || lc.loads(5) != 0 || lc.loads(6) != 0;
+}
+
+// Under the criteria whose steps are not enclosed (Hashin's and Puck's), a
+// set of counts is bounded by its factor on two orders of its plies, raised
+// by kObservedMargin, and only where the two agree within kAgreement: an
+// observed bound, not a proven one (docs/design.md).
+constexpr double kObservedMargin = 1e-3;
+constexpr double kAgreement = 1e-5;
+
+// The smallest factor over the cases of the evaluator's context of the
+// mirrored stack of n plies whose half is `half`.
+float key_of(Evaluator& ev, int n, const Stack& half) {
+  const int length = static_cast<int>(half.size());
+  ev.begin(n);
+  for (int k = 1; k <= length; ++k) ev.set_ply(k, half[static_cast<size_t>(k - 1)]);
+  for (int k = 1; k <= length; ++k) ev.set_ply(length + k, half[static_cast<size_t>(length - k)]);
+  ev.finish_stiffness();
+  int critical = 0;
+  return ev.evaluate(kMinusInfinity, critical);
+}
+
+float observed_bound(Evaluator& ev, int n, const std::vector<int>& count) {
+  Stack up;
+  for (size_t i = 0; i < count.size(); ++i) {
+    up.insert(up.end(), static_cast<size_t>(count[i]), static_cast<unsigned char>(i));
+  }
+  const Stack down(up.rbegin(), up.rend());
+  const float a = key_of(ev, n, up);
+  const float b = key_of(ev, n, down);
+  if (!(std::isfinite(a) && std::isfinite(b) && a > 0 && b > 0)) {
+    return std::numeric_limits<float>::infinity();
+  }
+  const double larger = std::max(a, b);
+  if (std::fabs(double(a) - b) > kAgreement * std::fabs(larger)) {
+    return std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(larger * (1 + kObservedMargin));
 }
 
 // The upper bounds of the keys of the stacks of one ply count by their
@@ -148,22 +187,28 @@ void CompositionBound::build(const Context& c, int threads) {
   // A first-ply factor bounds nothing of a last-ply ranking: the last ply
   // fails at a factor at or above the first.
   if (c.last_ply) return;
-  std::vector<LoadCase> membrane;
+  std::vector<LoadCase> membrane, observed;
   // Strength cases alone: a plate's buckling depends on the bending
-  // stiffness, which the order of the plies changes; and of the criteria
-  // whose steps are enclosed.
+  // stiffness, which the order of the plies changes. The criteria whose
+  // steps are enclosed give a proven bound, the others an observed one.
   for (const LoadCase& lc : c.cases) {
-    if (!has_moments(lc) && (lc.check_strength || !c.plate) && criterion_enclosed(lc.criterion)) {
-      membrane.push_back(lc);
+    if (!has_moments(lc) && (lc.check_strength || !c.plate)) {
+      (criterion_enclosed(lc.criterion) ? membrane : observed).push_back(lc);
     }
   }
-  if (membrane.empty()) return;
+  if (membrane.empty() && observed.empty()) return;
 
   // The cases without moments alone, on the same kinds of ply.
-  Context m{f, c.materials, membrane, c.kinds, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-  index_changes(m);
-  prepare_kinds(m);
-  prepare_interfaces(m, f.max_plies);
+  auto context_of = [&](const std::vector<LoadCase>& cases) {
+    auto m = std::make_unique<Context>(
+        Context{f, c.materials, cases, c.kinds, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+    index_changes(*m);
+    prepare_kinds(*m);
+    prepare_interfaces(*m, f.max_plies);
+    return m;
+  };
+  const std::unique_ptr<Context> proven = membrane.empty() ? nullptr : context_of(membrane);
+  const std::unique_ptr<Context> seen = observed.empty() ? nullptr : context_of(observed);
 
   const size_t kinds = c.kinds.size();
   // The ply counts whose tables are built, the smallest first while the
@@ -198,7 +243,10 @@ void CompositionBound::build(const Context& c, int threads) {
       size_t entries = 1;
       for (size_t k = 0; k < kinds; ++k) entries *= radix;
       Table& t = tables_[static_cast<size_t>(n)];
-      CountsEnclosure enclosure(m, n);
+      std::optional<CountsEnclosure> enclosure;
+      if (proven) enclosure.emplace(*proven, n);
+      std::optional<Evaluator> ev;
+      if (seen) ev.emplace(*seen);
       t.radix = radix;
       t.upper.assign(entries, kMinusInfinity);
 
@@ -213,7 +261,10 @@ void CompositionBound::build(const Context& c, int threads) {
           // Counts that break the share or balance rule make no laminate of
           // the family.
           if (plies_needed(c, s, n, 2) != 0) return;
-          t.upper[at] = enclosure.bound(s.count);
+          float bound = std::numeric_limits<float>::infinity();
+          if (enclosure) bound = enclosure->bound(s.count);
+          if (ev) bound = std::min(bound, observed_bound(*ev, n, s.count));
+          t.upper[at] = bound;
           return;
         }
         for (int here = 0; here <= left; ++here) {
