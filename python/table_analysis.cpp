@@ -190,13 +190,13 @@ py::dict analyse_columns(py::handle table, const PyMaterials& materials, int thr
   std::vector<std::string> refusals;
   if (header[tables::Input::envelope]) {
     refusals.resize(rows);
-    tables::RowFileNames names;
+    tables::RowFileNames claimed;
     std::vector<tables::RowCell> fields(columns.size());
     std::vector<std::string> buffers(columns.size());
     for (size_t i = 0; i < rows; ++i) {
       for (size_t c = 0; c < columns.size(); ++c) fields[c] = columns[c].field(i, buffers[c]);
       const long row = static_cast<long>(i + 1);
-      refusals[i] = names.claim(
+      refusals[i] = claimed.claim(
           tables::requested_row_files(std::span<const tables::RowCell>(fields), header, row, false),
           row);
     }
