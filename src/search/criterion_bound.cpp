@@ -153,11 +153,15 @@ struct QuadraticBox {
   }
 };
 
-// An upper bound of the factor of one mode whose stress r + t s is driven
-// positive (after the sign of a negative mode is turned) by a load stress
-// surely above zero: +infinity when the mode may give none.
-double hashin_mode_upper(const QuadraticBox& q, const Interval& r, const Interval& s) {
-  if (!(s.lo > 0) || !(q.a.lo > 0)) return kInf;
+// An upper bound of the factor of one mode whose stress r + t s (after the
+// sign of a negative mode is turned) is surely positive for every large t:
+// a load stress surely above zero, or at least zero with a residual stress
+// surely positive (at or above zero for the mode that takes zero,
+// `or_zero`). +infinity when the mode may give none.
+double hashin_mode_upper(const QuadraticBox& q, const Interval& r, const Interval& s,
+                         bool or_zero) {
+  const bool driven = s.lo > 0 || (s.lo >= 0 && (r.lo > 0 || (or_zero && r.lo >= 0)));
+  if (!driven || !(q.a.lo > 0)) return kInf;
   // Where the stress turns to the mode's sign: 0 when it already has it.
   Interval low = point(0);
   if (r.hi < 0) {
@@ -221,8 +225,8 @@ double hashin_upper(const MaterialStrength& strength, float given_st, const Face
     if (surely_at_rest[k] && m[k].c.lo >= 0) return kMinusInf;
   }
   const double upper =
-      std::min({hashin_mode_upper(m[0], r1, s1), hashin_mode_upper(m[1], -r1, -s1),
-                hashin_mode_upper(m[2], r2, s2), hashin_mode_upper(m[3], -r2, -s2)});
+      std::min({hashin_mode_upper(m[0], r1, s1, false), hashin_mode_upper(m[1], -r1, -s1, false),
+                hashin_mode_upper(m[2], r2, s2, true), hashin_mode_upper(m[3], -r2, -s2, false)});
   return std::isfinite(upper) ? stored(point(upper)).hi : upper;
 }
 
