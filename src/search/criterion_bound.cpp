@@ -131,6 +131,105 @@ double tsai_hill_upper(const MaterialStrength& strength, const FaceStressBox& x)
   return kInf;
 }
 
+// Hashin: each of the four modes is a quadratic q(t) = a t^2 + b t + c
+// of the load factor (the measure less 1), active where its stress keeps
+// its sign; the face keeps the smallest t at which an active mode reaches
+// 1. A mode says something only where its load stress surely drives the
+// face into it (its sign interval then runs from `low` to infinity): its
+// factor is `low` when q(low) >= 0, otherwise the smallest root above
+// `low`. The face's factor is at most that of any mode surely found.
+struct QuadraticBox {
+  Interval a = point(0);
+  Interval b = point(0);
+  Interval c = point(-1);
+  void add_square(const Interval& p, const Interval& q) {
+    a = a + square(q);
+    b = b + point(2) * p * q;
+    c = c + square(p);
+  }
+  void add_linear(const Interval& k, const Interval& p, const Interval& q) {
+    b = b + k * q;
+    c = c + k * p;
+  }
+};
+
+// An upper bound of the factor of one mode whose stress r + t s (after the
+// sign of a negative mode is turned) is surely positive for every large t:
+// a load stress surely above zero, or at least zero with a residual stress
+// surely positive (at or above zero for the mode that takes zero,
+// `or_zero`). +infinity when the mode may give none.
+double hashin_mode_upper(const QuadraticBox& q, const Interval& r, const Interval& s,
+                         bool or_zero) {
+  const bool driven = s.lo > 0 || (s.lo >= 0 && (r.lo > 0 || (or_zero && r.lo >= 0)));
+  if (!driven || !(q.a.lo > 0)) return kInf;
+  // Where the stress turns to the mode's sign: 0 when it already has it.
+  Interval low = point(0);
+  if (r.hi < 0) {
+    low = -r / s;
+  } else if (r.lo < 0) {
+    low = hull(point(0), -Interval{r.lo, 0} / s);
+  }
+  const bool at_zero = low.lo == 0 && low.hi == 0;
+  const Interval at_low = at_zero ? q.c : (q.a * low + q.b) * low + q.c;
+  double upper = at_low.lo >= 0 ? low.hi : kInf;
+  // The roots, by the formula without cancellation, where the discriminant
+  // is surely not negative; a root surely above `low` is surely found.
+  const Interval d = square(q.b) - point(4) * q.a * q.c;
+  if (d.lo < 0) return upper;
+  const Interval root_d = root(d);
+  // h = -(b + sign(b) sqrt(d)) / 2 with the roots h / a and c / h, for b of
+  // each sign it may have (b is never -0: its sums start at +0): a root
+  // surely above `low` is surely found, and the factor is at most it.
+  auto roots_upper = [&](const Interval& b, double sign) {
+    const Interval h = point(-0.5) * (b + point(sign) * root_d);
+    double found = kInf;
+    for (const Interval& t : {h / q.a, q.c / h}) {
+      if (t.lo > low.hi) found = std::min(found, t.hi);
+    }
+    return found;
+  };
+  double from_roots = -kInf;
+  if (q.b.hi >= 0)
+    from_roots = std::max(from_roots, roots_upper({std::max(q.b.lo, 0.0), q.b.hi}, 1));
+  if (q.b.lo < 0)
+    from_roots = std::max(from_roots, roots_upper({q.b.lo, std::min(q.b.hi, -0.0)}, -1));
+  upper = std::min(upper, from_roots);
+  return upper;
+}
+
+double hashin_upper(const MaterialStrength& strength, float given_st, const FaceStressBox& x) {
+  const Interval xt = point(strength.sig11_tension);
+  const Interval xc = point(strength.sig11_compression);
+  const Interval yt = point(strength.sig22_tension);
+  const Interval yc = point(strength.sig22_compression);
+  const Interval shear = point(strength.sig12_shear);
+  const Interval st =
+      point(given_st > 0.0f ? double(given_st) : double(strength.sig22_compression) / 2);
+  const Interval two_st = point(2) * st;
+  const Interval compression_term = square(yc / two_st) - point(1);
+  const Interval &r1 = x.r[0], &r2 = x.r[1], &r6 = x.r[2];
+  const Interval &s1 = x.s[0], &s2 = x.s[1], &s6 = x.s[2];
+  QuadraticBox m[4];
+  m[0].add_square(r1 / xt, s1 / xt);
+  m[0].add_square(r6 / shear, s6 / shear);
+  m[1].add_square(r1 / xc, s1 / xc);
+  m[2].add_square(r2 / yt, s2 / yt);
+  m[2].add_square(r6 / shear, s6 / shear);
+  m[3].add_square(r2 / two_st, s2 / two_st);
+  m[3].add_linear(compression_term, r2 / yc, s2 / yc);
+  m[3].add_square(r6 / shear, s6 / shear);
+  // A mode surely active at rest and surely at or above 1 there: the face
+  // fails without load.
+  const bool surely_at_rest[4] = {r1.lo > 0, r1.hi < 0, r2.lo >= 0, r2.hi < 0};
+  for (int k = 0; k < 4; ++k) {
+    if (surely_at_rest[k] && m[k].c.lo >= 0) return kMinusInf;
+  }
+  const double upper =
+      std::min({hashin_mode_upper(m[0], r1, s1, false), hashin_mode_upper(m[1], -r1, -s1, false),
+                hashin_mode_upper(m[2], r2, s2, true), hashin_mode_upper(m[3], -r2, -s2, false)});
+  return std::isfinite(upper) ? stored(point(upper)).hi : upper;
+}
+
 }  // namespace
 
 double face_factor_upper(const LaminateProblem& record, int criterion, int material,
@@ -145,6 +244,8 @@ double face_factor_upper(const LaminateProblem& record, int criterion, int mater
       return max_strain_upper(record.materials(material), strength,
                               parameters_of_material(record, material), box);
     case HASHIN:
+      return hashin_upper(strength,
+                          parameters_of_material(record, material).transverse_shear_strength, box);
     case PUCK:
       return kInf;
     default:

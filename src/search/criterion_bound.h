@@ -21,10 +21,10 @@ struct FaceStressBox {
 // `material` whose stresses lie in the box, when the face is reached:
 // -infinity when the residual stresses surely fail the face (the laminate's
 // key is then -infinity), +infinity when the face may give no factor or
-// nothing useful is known. Hashin and Puck give +infinity: no bound.
+// nothing useful is known. Puck gives +infinity: no bound.
 // Whether face_factor_upper says anything under the criterion.
 inline bool criterion_enclosed(int criterion) {
-  return criterion != HASHIN && criterion != PUCK;
+  return criterion != PUCK;
 }
 
 double face_factor_upper(const LaminateProblem& record, int criterion, int material,

@@ -60,7 +60,7 @@ struct Bounded {
 
 TEST(Enclosure, CountsBoundHoldsForRandomOrdersUnderEachCriterion) {
   const Bounded criteria[] = {{MAXIMUM_STRESS, true}, {TSAI_HILL, true}, {TSAI_WU, true},
-                              {MAXIMUM_STRAIN, true}, {HASHIN, false},   {PUCK, false}};
+                              {MAXIMUM_STRAIN, true}, {HASHIN, true},    {PUCK, false}};
   const Family f = mirrored(4, 16);
   const Materials m = carbon();
   std::mt19937 random(20261214);
