@@ -30,7 +30,7 @@ bool has_moments(const LoadCase& lc) {
   return lc.loads(4) != 0 || lc.loads(5) != 0 || lc.loads(6) != 0;
 }
 
-// Under the criteria whose steps are not enclosed (Hashin's and Puck's), a
+// Under a criterion whose steps are not enclosed (Puck's), a
 // set of counts is bounded by its factor on two orders of its plies, raised
 // by kObservedMargin, and only where the two agree within kAgreement: an
 // observed bound, not a proven one (docs/design.md).
