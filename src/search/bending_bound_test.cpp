@@ -25,14 +25,6 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase buckling_case(float nxx, float nyy, float nxy) {
   LoadCase c;
   c.name = "plate";
@@ -48,7 +40,7 @@ LoadCase buckling_case(float nxx, float nyy, float nxy) {
 float library_key(const std::vector<LayupPly>& plies, const LoadCase& lc, const Plate& plate,
                   BucklingMethod method = BucklingMethod::automatic) {
   auto p = std::make_unique<LaminateProblem>();
-  const Materials m = carbon();
+  const Materials m = testing::carbon_epoxy_materials();
   p->material_count = 1;
   p->materials = m.materials;
   p->strengths = m.strengths;
@@ -92,7 +84,7 @@ const PlateCase kPlates[] = {
 // lengths aside: each is a stack of plies the bound must hold for), analysed
 // by the library, against the bound at each depth of its half.
 TEST(BendingBound, HoldsForEveryCompletionAtEveryDepth) {
-  const Materials m = carbon();
+  const Materials m = testing::carbon_epoxy_materials();
   for (FamilyKind kind : {FamilyKind::quad, FamilyKind::blocks}) {
     const Family f = family(kind, 2, 10);
     for (const PlateCase& pc : kPlates) {
@@ -166,9 +158,11 @@ TEST(BendingBound, PrunedSearchFindsWhatAnalysingEveryStackFinds) {
         settings.threads = 2;
         settings.plate = pc.plate;
         settings.buckling_method = method;
-        const SearchResult pruned = run_search(f, carbon(), cases, settings);
+        const SearchResult pruned =
+            run_search(f, testing::carbon_epoxy_materials(), cases, settings);
         settings.prune = false;
-        const SearchResult every = run_search(f, carbon(), cases, settings);
+        const SearchResult every =
+            run_search(f, testing::carbon_epoxy_materials(), cases, settings);
         EXPECT_LT(pruned.analysed, every.analysed);
         ASSERT_EQ(pruned.designs.size(), every.designs.size());
         for (size_t i = 0; i < every.designs.size(); ++i) {

@@ -21,14 +21,6 @@
 namespace quarven::search {
 namespace {
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase membrane_case(const char* name, float nxx, float nyy, float nxy, int criterion) {
   LoadCase c;
   c.name = name;
@@ -62,7 +54,7 @@ TEST(Enclosure, CountsBoundHoldsForRandomOrdersUnderEachCriterion) {
   const Bounded criteria[] = {{MAXIMUM_STRESS, true}, {TSAI_HILL, true}, {TSAI_WU, true},
                               {MAXIMUM_STRAIN, true}, {HASHIN, true},    {PUCK, false}};
   const Family f = mirrored(4, 16);
-  const Materials m = carbon();
+  const Materials m = testing::carbon_epoxy_materials();
   std::mt19937 random(20261214);
   for (const Bounded& b : criteria) {
     SCOPED_TRACE(b.criterion);

@@ -13,14 +13,6 @@
 namespace quarven::search {
 namespace {
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase load_case(const char* name, std::initializer_list<float> loads, int criterion) {
   LoadCase c;
   c.name = name;
@@ -43,7 +35,7 @@ float library_last_ply(const std::vector<LayupPly>& plies, float degradation) {
   float smallest = std::numeric_limits<float>::infinity();
   for (const LoadCase& c : kCases) {
     LaminateProblem p;
-    const Materials m = carbon();
+    const Materials m = testing::carbon_epoxy_materials();
     p.material_count = 1;
     p.materials = m.materials;
     p.strengths = m.strengths;
@@ -71,7 +63,7 @@ TEST(LastPlyStrength, DesignsAreRankedByTheLibrarysLastPlyFactors) {
   settings.top = 3;
   settings.last_ply = true;
   settings.degradation = 1e-4f;
-  const SearchResult result = run_search(quad, carbon(), kCases, settings);
+  const SearchResult result = run_search(quad, testing::carbon_epoxy_materials(), kCases, settings);
   ASSERT_FALSE(result.designs.empty());
   for (const Design& d : result.designs) {
     SCOPED_TRACE(d.code);
@@ -86,7 +78,7 @@ TEST(LastPlyStrength, DesignsAreRankedByTheLibrarysLastPlyFactors) {
     }
   }
   settings.last_ply = false;
-  const SearchResult first = run_search(quad, carbon(), kCases, settings);
+  const SearchResult first = run_search(quad, testing::carbon_epoxy_materials(), kCases, settings);
   bool differ = false;
   for (size_t i = 0; i < std::min(first.designs.size(), result.designs.size()); ++i) {
     differ = differ || first.designs[i].load_factor != result.designs[i].load_factor;

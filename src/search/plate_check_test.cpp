@@ -21,14 +21,6 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase plate_case(const char* name, float nxx, float nyy, float nxy, bool strength,
                     bool buckling) {
   LoadCase c;
@@ -53,7 +45,7 @@ Key library_key(const std::vector<LayupPly>& plies, const std::vector<LoadCase>&
   Key key;
   for (const LoadCase& c : cases) {
     auto p = std::make_unique<LaminateProblem>();
-    const Materials m = carbon();
+    const Materials m = testing::carbon_epoxy_materials();
     p->material_count = 1;
     p->materials = m.materials;
     p->strengths = m.strengths;
@@ -95,7 +87,7 @@ TEST(DesignSearchWithPlate, FindsWhatAnalysingEveryLaminateFinds) {
     settings.threads = 2;
     settings.plate = plate;
     settings.buckling_method = method;
-    const SearchResult result = run_search(f, carbon(), cases, settings);
+    const SearchResult result = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
 
     // Every mirrored, balanced stack of 0, ±45 and 90, by the library.
     std::map<int, std::vector<std::pair<float, std::string>>> expected;
@@ -171,9 +163,9 @@ TEST(DesignSearchWithPlate, PrunedRitzRankingIsTheFullRanking) {
   settings.threads = 2;
   settings.plate = Plate{500, 250};
   settings.buckling_method = BucklingMethod::automatic;
-  const SearchResult pruned = run_search(f, carbon(), cases, settings);
+  const SearchResult pruned = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
   settings.prune = false;
-  const SearchResult full = run_search(f, carbon(), cases, settings);
+  const SearchResult full = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
   ASSERT_EQ(pruned.designs.size(), full.designs.size());
   ASSERT_FALSE(pruned.designs.empty());
   for (size_t i = 0; i < full.designs.size(); ++i) {
@@ -198,9 +190,9 @@ TEST(DesignSearchWithPlate, AutoIsTheClosedFormWhereItIsExact) {
   Settings settings;
   settings.top = 3;
   settings.plate = Plate{500, 125};
-  const SearchResult automatic = run_search(f, carbon(), cases, settings);
+  const SearchResult automatic = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
   settings.buckling_method = BucklingMethod::orthotropic;
-  const SearchResult closed = run_search(f, carbon(), cases, settings);
+  const SearchResult closed = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
   ASSERT_EQ(automatic.designs.size(), closed.designs.size());
   ASSERT_FALSE(closed.designs.empty());
   for (size_t i = 0; i < closed.designs.size(); ++i) {

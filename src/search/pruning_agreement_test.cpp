@@ -18,14 +18,6 @@
 namespace quarven::search {
 namespace {
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase load_case(const char* name, std::initializer_list<float> loads, int criterion,
                    bool strength = true, bool buckling = true) {
   LoadCase c;
@@ -50,9 +42,10 @@ bool same_bits(float a, float b) {
 void expect_pruning_changes_nothing(const Family& family, const std::vector<LoadCase>& cases,
                                     Settings settings) {
   settings.prune = true;
-  const SearchResult pruned = run_search(family, carbon(), cases, settings);
+  const SearchResult pruned =
+      run_search(family, testing::carbon_epoxy_materials(), cases, settings);
   settings.prune = false;
-  const SearchResult whole = run_search(family, carbon(), cases, settings);
+  const SearchResult whole = run_search(family, testing::carbon_epoxy_materials(), cases, settings);
   ASSERT_EQ(pruned.designs.size(), whole.designs.size());
   ASSERT_FALSE(whole.designs.empty());
   for (size_t i = 0; i < whole.designs.size(); ++i) {
@@ -142,7 +135,7 @@ TEST(PruningAgreement, CountsBoundUnderEachCriterionFindsWhatTheWholeFamilyFinds
 // The last-ply key of one stack over the given cases below a threshold.
 float key_of(const std::vector<LoadCase>& cases, float threshold, int& critical) {
   const Family family = quad(4, 4);
-  const Materials materials = carbon();
+  const Materials materials = testing::carbon_epoxy_materials();
   Context c{family, materials, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   c.last_ply = true;
   c.degradation = 1e-4f;
@@ -193,7 +186,8 @@ TEST(LastPlyKey, DesignsNameTheFirstOfEqualCases) {
     settings.last_ply = last_ply;
     for (const auto& [cases, critical] :
          {std::pair{std::vector{weak, twin}, 0}, std::pair{std::vector{strong, weak, twin}, 1}}) {
-      const SearchResult result = run_search(quad(8, 8), carbon(), cases, settings);
+      const SearchResult result =
+          run_search(quad(8, 8), testing::carbon_epoxy_materials(), cases, settings);
       ASSERT_EQ(result.designs.size(), 1u);
       EXPECT_EQ(result.designs[0].critical_case, critical);
     }

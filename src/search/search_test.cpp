@@ -18,14 +18,6 @@
 namespace quarven::search {
 namespace {
 
-Materials carbon() {
-  Materials m;
-  m.count = 1;
-  m.materials(1) = testing::carbon_epoxy();
-  m.strengths(1) = testing::carbon_epoxy_strengths();
-  return m;
-}
-
 LoadCase load_case(const char* name, std::initializer_list<float> loads, int criterion = TSAI_WU) {
   LoadCase c;
   c.name = name;
@@ -52,7 +44,7 @@ float library_key(const std::vector<LayupPly>& plies, const std::vector<LoadCase
   float smallest = kInf;
   for (const LoadCase& c : cases) {
     LaminateProblem p;
-    const Materials m = carbon();
+    const Materials m = testing::carbon_epoxy_materials();
     p.material_count = 1;
     p.materials = m.materials;
     p.strengths = m.strengths;
@@ -279,7 +271,7 @@ void expect_as_brute_force(const Family& f, const std::vector<LoadCase>& cases,
   Settings settings;
   settings.top = 3;
   settings.threads = 2;
-  const SearchResult result = run_search(f, carbon(), cases, settings);
+  const SearchResult result = run_search(f, testing::carbon_epoxy_materials(), cases, settings);
   const auto expected = brute_force(f, cases, 3);
   std::map<int, std::vector<const Design*>> found;
   for (const Design& d : result.designs) {
@@ -494,7 +486,7 @@ TEST(DesignSearch, BlockFamiliesFindWhatAnalysingEveryLaminateFinds) {
 // unbalanced family so that every set of counts is one of the family.
 TEST(DesignSearch, TheCountsBoundHoldsForEveryCompletion) {
   const Family f = quad(2, 8, true, false, 0, 0);
-  const Materials m = carbon();
+  const Materials m = testing::carbon_epoxy_materials();
   const std::vector<LoadCase> sets[] = {kWithMoments, kMembrane, cold()};
   for (const std::vector<LoadCase>& cases : sets) {
     Context c{f, m, cases, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
@@ -560,7 +552,7 @@ TEST(DesignSearch, LeavesOutLaminatesThatCannotBeatTheBest) {
     halves = next;
     if (length >= 2) family += halves[0];
   }
-  const SearchResult r = run_search(f, carbon(), kWithMoments, Settings{});
+  const SearchResult r = run_search(f, testing::carbon_epoxy_materials(), kWithMoments, Settings{});
   EXPECT_LT(r.analysed * 2, family) << r.analysed << " of " << family;
 }
 
@@ -581,16 +573,18 @@ TEST(DesignSearch, SlicesAndThreadsDoNotChangeTheResult) {
   Settings one;
   one.top = 2;
   one.threads = 1;
-  const SearchResult whole = run_search(f, carbon(), kWithMoments, one);
+  const SearchResult whole = run_search(f, testing::carbon_epoxy_materials(), kWithMoments, one);
   Settings many = one;
   many.threads = 3;
-  const SearchResult threaded = run_search(f, carbon(), kWithMoments, many);
+  const SearchResult threaded =
+      run_search(f, testing::carbon_epoxy_materials(), kWithMoments, many);
   std::map<int, std::vector<std::pair<float, std::string>>> merged;
   for (int part = 1; part <= 3; ++part) {
     Settings slice = one;
     slice.part = part;
     slice.parts = 3;
-    for (const Design& d : run_search(f, carbon(), kWithMoments, slice).designs) {
+    for (const Design& d :
+         run_search(f, testing::carbon_epoxy_materials(), kWithMoments, slice).designs) {
       merged[d.plies].emplace_back(ranking_key(d), d.code);
     }
   }
@@ -615,7 +609,7 @@ TEST(DesignSearch, SaysWhichCountsHaveNoLaminateUnderTheRules) {
   // Two angles at 40% each need 3 plies of each: 3 mirrored pairs cannot give them.
   Family f = quad(4, 10, true, true, 40, 0);
   f.angles = {0, 90};
-  const SearchResult r = run_search(f, carbon(), kMembrane, Settings{});
+  const SearchResult r = run_search(f, testing::carbon_epoxy_materials(), kMembrane, Settings{});
   EXPECT_EQ(r.empty_counts, (std::vector<int>{6}));
 }
 
@@ -627,7 +621,9 @@ TEST(DesignSearch, MeetsFromTheRequiredFactorItself) {
   list.layups = {{{1, 0}, {1, 90}, {1, 90}, {1, 0}}};
   Settings settings;
   settings.top = 0;
-  const float factor = run_search(list, carbon(), kMembrane, settings).designs.at(0).load_factor;
+  const float factor = run_search(list, testing::carbon_epoxy_materials(), kMembrane, settings)
+                           .designs.at(0)
+                           .load_factor;
   struct Required {
     std::vector<LoadCase> cases;
     float required;
@@ -643,7 +639,8 @@ TEST(DesignSearch, MeetsFromTheRequiredFactorItself) {
   for (const Required& r : table) {
     SCOPED_TRACE(r.required);
     settings.required = r.required;
-    const SearchResult result = run_search(list, carbon(), r.cases, settings);
+    const SearchResult result =
+        run_search(list, testing::carbon_epoxy_materials(), r.cases, settings);
     ASSERT_EQ(result.designs.size(), 1u);
     EXPECT_EQ(result.designs[0].outcome, r.outcome);
     EXPECT_EQ(result.designs[0].meets, r.meets);

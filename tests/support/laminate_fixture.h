@@ -31,6 +31,15 @@ inline MaterialStrength carbon_epoxy_strengths() {
   return MaterialStrength{1500.0f, 1500.0f, 40.0f, 246.0f, 68.0f};
 }
 
+// The carbon/epoxy with its strengths as material 1, alone.
+inline Materials carbon_epoxy_materials() {
+  Materials m;
+  m.count = 1;
+  m.materials(1) = carbon_epoxy();
+  m.strengths(1) = carbon_epoxy_strengths();
+  return m;
+}
+
 // Glass/epoxy, MPa and mm.
 inline Material glass_epoxy() {
   Material m;
